@@ -1,0 +1,142 @@
+#pragma once
+// DNoyau: the interpreter's tables. Variables and value pools, labels, block
+// tables of the pre-passes, the return stacks, file channels and libraries.
+// All tables are 1-based; entry 0 is never used.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interpreter/core/unit1.h"
+
+// ---------------------------------------------------------------- labels
+struct Tableau_Labels {
+  std::string Nom_Label;
+  int32_t Ligne_Label = 0;
+};
+extern std::vector<Tableau_Labels> Table_Labels;
+extern int32_t Nombre_Labels;
+
+void Init_Table_Labels();
+bool Insere_Label(const std::string& nom, int32_t index);
+bool Is_Label(const std::string& nom, int32_t& index);
+bool Controle_Label(const std::string& nom);
+bool Syntaxe_Label(const std::string& nom);
+int32_t Cherche_Label_Dans_Source(const std::string& nom);
+
+// ---------------------------------------------------------------- splitters
+bool Extrait_Gauche_LABEL(std::string& liste, std::string& item);
+int32_t Position_Virgule_Entre_Parametres(const std::string& texte);
+void Extrait_Gauche_READ(const std::string& texte, std::string& item);
+bool Extrait_Gauche_DIM(std::string& liste, std::string& item);
+int32_t Extrait_Gauche_PRINT(std::string& liste, std::string& item);
+
+// ---------------------------------------------------------------- block tables
+struct Tableau_Blocs_If {
+  int32_t Ligne_If = 0, Ligne_Else = 0, Ligne_End_If = 0;
+};
+struct Tableau_Boucles_For {
+  std::string Variable_For;
+  int32_t Type_For = 0;
+  int32_t Ligne_For = 0, Ligne_Next = 0;
+  double Fin_For = 0.0, Pas_For = 1.0;
+};
+struct Tableau_Boucles_While {
+  int32_t Ligne_While = 0, Ligne_End_While = 0;
+};
+struct Tableau_Boucles_Repeat {
+  int32_t Ligne_Repeat = 0, Ligne_Until = 0;
+};
+struct Tableau_Select {
+  int32_t Ligne_Select = 0, Ligne_End_Select = 0, Nombre_Case = 0;
+};
+constexpr int kMax_Parametres_Sub = 255;
+struct Tableau_Sub {
+  int32_t Ligne_Sub = 0, Ligne_End_Sub = 0, Nombre_Parametres = 0;
+  std::string Nom_Sub;
+  std::array<std::string, kMax_Parametres_Sub + 1> Noms_Parametres;  // 1-based
+  std::array<int32_t, kMax_Parametres_Sub + 1> Types_Parametres{};   // 1-based
+};
+
+extern std::vector<Tableau_Blocs_If> Table_Blocs_If;
+extern int32_t Nombre_Blocs_If;
+extern std::vector<Tableau_Boucles_For> Table_Boucles_For;
+extern int32_t Nombre_Boucles_For;
+extern std::vector<Tableau_Boucles_While> Table_Boucles_While;
+extern int32_t Nombre_Boucles_While;
+extern std::vector<Tableau_Boucles_Repeat> Table_Boucles_Repeat;
+extern int32_t Nombre_Boucles_Repeat;
+extern std::vector<Tableau_Select> Table_Select;
+extern int32_t Nombre_Select;
+extern std::vector<std::vector<int32_t>> Lignes_Case;  // [select][k]
+extern std::vector<std::vector<int32_t>> Valeurs_Case;
+extern std::vector<Tableau_Sub> Table_Sub;
+extern int32_t Nombre_Sub, Nombre_End_Sub;
+
+// The six pre-passes, in the order the run sequence calls them.
+void Controle_Structure_IF();
+void Controle_Structure_FOR();
+void Controle_Structure_WHILE();
+void Controle_Structure_REPEAT();
+void Controle_Structure_SELECT();
+void Controle_Structure_SUB();
+
+// ---------------------------------------------------------------- return stacks
+extern std::vector<int32_t> Pile_Retours;  // 1-based
+extern int32_t Nombre_Retours;
+// Pushes a return index as GOSUB and events do; false (and structure error 27
+// raised) when a 1000th return would be pushed.
+bool Empile_Retour(int32_t index);
+
+// SUB call state.
+constexpr int kMax_Appels_Sub = 1000;
+extern uint8_t Dans_Sub;
+extern std::string Nom_Sub_Courante;
+extern int32_t Index_Sub_Courante;
+extern TStringList Liste_Sub_Appelees;
+extern std::array<int32_t, kMax_Appels_Sub + 1> Pile_Retours_Sub;
+extern int32_t Nombre_Retours_Sub;
+
+// ---------------------------------------------------------------- files and libraries
+struct Tableau_Fichiers {
+  std::string Mode;  // "R", "W", "I" or empty
+  std::string Nom_Fichier;
+};
+extern std::vector<Tableau_Fichiers> Table_Fichiers_Texte;
+extern std::vector<Tableau_Fichiers> Table_Fichiers_Binaires;
+extern std::vector<Tableau_Fichiers> Table_Fichiers_Excel;
+extern uint8_t Excel_Demarre, Excel_Fichier_Ouvert;
+
+struct Tableau_Librairie {
+  std::string Nom_Fichier;
+  uint8_t Chargee = 0;
+  void* Module = nullptr;
+};
+struct Tableau_Extension {  // a user-declared command or function
+  std::string Nom;
+  int32_t Librairie = 0;
+  std::string Nom_Externe;
+  int32_t Nombre_Arguments = 0;
+  std::string Types;
+  int32_t Convention = 0;
+  int32_t Numero = 0;
+};
+extern std::vector<Tableau_Librairie> Table_Librairies;
+extern std::vector<Tableau_Extension> Table_Commandes_Librairie;
+extern std::vector<Tableau_Extension> Table_Fonctions_Librairie;
+extern int32_t Nombre_Commandes_Librairie, Index_Commande_Courante;
+extern int32_t Nombre_Fonctions_Librairie, Index_Fonction_Courante;
+// Frees the module of a library slot whose loaded flag is 1 and clears the flag.
+void Libere_Librairie(int slot);
+// Frees a loaded module (DLL_ON, the parallel port library).
+void Libere_Module(void* module);
+
+// DLL_ON, the parallel port, MIDI.
+extern uint8_t DLL_Chargee;
+extern void* Module_DLL;
+extern uint8_t Port_Parallele_Ouvert;
+extern void* Module_Inpout32;
+extern uint8_t Midi_Actif;
+
+// Sizes every DNoyau table to its capacity + 1 (called by Dimensionne_Tableaux_Dynamiques).
+void Dimensionne_Tables_DNoyau();

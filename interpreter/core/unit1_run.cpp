@@ -1,0 +1,68 @@
+// Unit1: the run sequence of one program and the main loop.
+#include "interpreter/core/dnoyau.h"
+#include "interpreter/core/error.h"
+#include "interpreter/core/unit1.h"
+#include "interpreter/executor/executor.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+// Clears Programme_Recu when the run sequence ends, also through an exception.
+struct Fin_Sequence {
+  ~Fin_Sequence() { Programme_Recu = 0; }
+};
+
+}  // namespace
+
+void TForm1::Execute_Programme() {
+  Fin_Sequence garde;
+  show();                                                   // 1
+  Numeros_Lignes.clear();                                   // 2
+  Instructions.clear();
+  Supprime_Commentaires_REM();                              // 3
+  Supprime_Commentaires_Apostrophe();
+  Decoupe_Instructions();
+  Init_Analyseur_De_Ligne();                                // 4
+  Restore_Data(std::string());                              // 5
+  static void (*const passes[])() = {Controle_Structure_IF,     Controle_Structure_FOR,
+                                     Controle_Structure_WHILE,  Controle_Structure_REPEAT,
+                                     Controle_Structure_SELECT, Controle_Structure_SUB};
+  for (auto passe : passes) {                               // 6
+    Programme_Arrete = 0;
+    passe();
+    if (Programme_Arrete == 1) return;
+  }
+  Derniere_Ligne = static_cast<int32_t>(Instructions.size()) - 1;  // 7
+  if (!Instructions.empty()) {                              // 8
+    Ligne_Courante = 0;
+    Instruction_Courante = Instructions[0];
+    Boucle_Execution();
+  }
+}
+
+void TForm1::Boucle_Execution() {
+  while (Ligne_Courante <= Derniere_Ligne) {
+    if (!Instruction_Courante.empty()) {
+      Reexecuter = 0;
+      if (Trace_Active) Ecrit_Trace("->line=" + Numero_Ligne_Courante());
+      Execute_Instruction();
+      if (Programme_Arrete) break;
+      if (Reexecuter) Execute_Instruction();
+      if (Programme_Arrete) break;
+    }
+    ++Ligne_Courante;
+    if (Ligne_Courante > Derniere_Ligne || Ligne_Courante < 0) break;
+    Instruction_Courante = Instructions[static_cast<size_t>(Ligne_Courante)];
+  }
+  if (Trace_Active) {
+    Ecrit_Trace("*** TRACE OFF ***");
+    Ferme_Trace();
+    Trace_Active = 0;
+  }
+  if (Fin_Demandee == 1 && Hors_Editeur == 1) {
+    try {
+      Plateforme().Terminer_Application();
+    } catch (...) {
+    }
+  }
+}

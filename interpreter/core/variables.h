@@ -1,0 +1,86 @@
+#pragma once
+// DNoyau: the variable store. One table of entries and six value pools.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Tableau_Variables {
+  std::string Nom;
+  int32_t Code_Type = 0;  // 1 int, 2 string, 3 real, 4/5/6 1D arrays, 7/8/9 2D arrays
+  int32_t Entier = 0;
+  std::string Chaine;
+  double Reel = 0.0;
+  int32_t Base_Entiers = 0, Base_Chaines = 0, Base_Reels = 0;
+  int32_t Base_Col_Entiers = 0, Base_Col_Chaines = 0, Base_Col_Reels = 0;
+  int32_t Taille_Entiers = 0, Taille_Chaines = 0, Taille_Reels = 0;
+  int32_t Colonnes_Entiers = 0, Colonnes_Chaines = 0, Colonnes_Reels = 0;
+};
+
+extern std::vector<Tableau_Variables> Table_Variables;
+extern int32_t Prochaine_Variable;
+
+// Lookup (inside a SUB the local name SUB!NAME first).
+bool Cherche_Variable(const std::string& nom, int32_t& index);
+bool Cherche_Variable_Locale(const std::string& nom, int32_t& index);
+bool Variable_Existe(const std::string& nom);
+int32_t Type_Variable(const std::string& nom);
+bool Est_Parametre_Sub(const std::string& nom, int32_t sub);
+
+// Name rules.
+bool Nom_Variable_Valide(const std::string& nom);
+bool Est_Fonction_Numerique(const std::string& nom);
+bool Est_Fonction_Chaine(const std::string& nom);
+bool Est_Nom_Reserve(const std::string& nom, int32_t type);
+
+// Creation.
+void Cree_Variable_Entiere(const std::string& nom);
+void Cree_Variable_Chaine(const std::string& nom);
+void Cree_Variable_Reelle(const std::string& nom);
+void Cree_Tableau_Entier_1D(const std::string& nom, int32_t borne);
+void Cree_Tableau_Chaine_1D(const std::string& nom, int32_t borne);
+void Cree_Tableau_Reel_1D(const std::string& nom, int32_t borne);
+void Cree_Tableau_Entier_2D(const std::string& nom, int32_t borne1, int32_t borne2);
+void Cree_Tableau_Chaine_2D(const std::string& nom, int32_t borne1, int32_t borne2);
+void Cree_Tableau_Reel_2D(const std::string& nom, int32_t borne1, int32_t borne2);
+
+// Index checks.
+bool Indice_Valide_1D(const std::string& nom, int64_t i);
+bool Indices_Valides_2D(const std::string& nom, int64_t i, int64_t j);
+
+// Reads by name (system variables first for strings and reals).
+int32_t Valeur_Entiere(const std::string& nom);
+std::string Valeur_Chaine(const std::string& nom);
+double Valeur_Reelle(const std::string& nom);
+int32_t Lit_Element_Entier_1D(const std::string& nom, int32_t i);
+std::string Lit_Element_Chaine_1D(const std::string& nom, int32_t i);
+double Lit_Element_Reel_1D(const std::string& nom, int32_t i);
+int32_t Lit_Element_Entier_2D(const std::string& nom, int32_t i, int32_t j);
+std::string Lit_Element_Chaine_2D(const std::string& nom, int32_t i, int32_t j);
+double Lit_Element_Reel_2D(const std::string& nom, int32_t i, int32_t j);
+
+// Writes by table index (the caller has checked).
+void Ecrit_Valeur_Entiere(int32_t index, int32_t v);
+void Ecrit_Valeur_Chaine(int32_t index, const std::string& v);
+void Ecrit_Valeur_Reelle(int32_t index, double v);
+void Ecrit_Element_Entier_1D(int32_t index, int32_t i, int32_t v);
+void Ecrit_Element_Chaine_1D(int32_t index, int32_t i, const std::string& v);
+void Ecrit_Element_Reel_1D(int32_t index, int32_t i, double v);
+void Ecrit_Element_Entier_2D(int32_t index, int32_t i, int32_t j, int32_t v);
+void Ecrit_Element_Chaine_2D(int32_t index, int32_t i, int32_t j, const std::string& v);
+void Ecrit_Element_Reel_2D(int32_t index, int32_t i, int32_t j, double v);
+
+// Deletion and reset.
+void Supprime_Variable(int32_t index);
+void Init_Tableau_Variables();
+// Sizes the table and the six pools to their capacities + 1 (run reset).
+void Dimensionne_Variables();
+// Creates the 52 system variables as entries 1 to 52.
+void Cree_Variables_Systeme();
+
+// ADR and POKE: an address is a handle into the store (variable and byte
+// offset), never a memory address. Adresse_Variable gives the handle of a
+// variable's storage; Poke_Octet writes one byte there and is false for an
+// address that names no storage.
+int64_t Adresse_Variable(int32_t index);
+bool Poke_Octet(int64_t adresse, uint8_t octet);
+bool Peek_Octet(int64_t adresse, uint8_t& octet);

@@ -1,0 +1,4 @@
+// Statement family (to be built).
+#include "interpreter/executor/executor.h"
+
+void Enregistre_Blocs_Evenements() {}

@@ -1,0 +1,55 @@
+#pragma once
+// The statement executor: keyword recognition, argument templates and the
+// dispatch of one handler per command code.
+#include <cstdint>
+#include <string>
+
+// Argument templates of the keyword table.
+enum class Modele : uint8_t { Aucun, Zero, U1, Un, Deux, Trois, Quatre, Cinq, Six, For };
+
+struct Mot_Cle {
+  const char* forme;  // as matched: argument forms end with one blank
+  int32_t code;
+  Modele modele;
+};
+
+// The keyword table, every form once.
+extern const Mot_Cle kMots_Cles[];
+extern const int kNombre_Mots_Cles;
+
+// Recognition: the entry matched by the upper-cased statement, or nullptr.
+// Gives the same first match as trying every form longest first.
+const Mot_Cle* Reconnait_Mot_Cle(const std::string& instruction_majuscules);
+// The keyword text (without its blank) of a command code, for messages.
+std::string Nom_Mot_Cle(int32_t code);
+
+using Bloc_Instruction = void (*)();
+constexpr int32_t kCode_Commande_Utilisateur = 99999;
+
+// Registers the block of a command code (each statement family registers its own).
+void Enregistre_Bloc(int32_t code, Bloc_Instruction bloc);
+
+// Executes Form1->Instruction_Courante.
+void Execute_Instruction();
+
+// The statement path without keyword (assignment, label line, SUB call,
+// user command). It answers kSans_Mot_Cle_Inconnu when nothing applies (the
+// caller raises 32), kSans_Mot_Cle_Fait when it handled the statement (or
+// raised an error), and kSans_Mot_Cle_Commande when it found a user-declared
+// command, set Code_Instruction to 99999 and applied its template: the
+// dispatch then runs block 99999.
+enum { kSans_Mot_Cle_Inconnu = 0, kSans_Mot_Cle_Fait = 1, kSans_Mot_Cle_Commande = 2 };
+int Chemin_Sans_Mot_Cle();
+
+// Applies template m to the statement: true when the block may run.
+bool Applique_Modele(Modele m);
+
+// Families: each registers the blocks it serves.
+void Enregistre_Blocs_Commentaires();
+void Enregistre_Blocs_Controle();
+void Enregistre_Blocs_Affectation();
+void Enregistre_Blocs_Reglages();
+void Enregistre_Blocs_Impression();
+void Enregistre_Blocs_Creation_Objets();
+void Enregistre_Blocs_Evenements();
+void Enregistre_Blocs_Proprietes();

@@ -1,0 +1,54 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "common/cp1252.h"
+
+namespace {
+Couche_Plateforme g_defaut;
+Couche_Plateforme* g_couche = &g_defaut;
+bool g_terminaison = false;
+}  // namespace
+
+int Couche_Plateforme::Boite_Message(const std::string& texte, const std::string& titre,
+                                     Genre_Boite genre, Boutons_Boite boutons) {
+  QMessageBox::Icon icone = QMessageBox::NoIcon;
+  switch (genre) {
+    case Genre_Boite::Information: icone = QMessageBox::Information; break;
+    case Genre_Boite::Avertissement: icone = QMessageBox::Warning; break;
+    case Genre_Boite::Erreur: icone = QMessageBox::Critical; break;
+    case Genre_Boite::Confirmation: icone = QMessageBox::Question; break;
+    case Genre_Boite::Aucun: break;
+  }
+  QMessageBox::StandardButtons b = QMessageBox::Ok;
+  switch (boutons) {
+    case Boutons_Boite::OK: b = QMessageBox::Ok; break;
+    case Boutons_Boite::Oui_Non: b = QMessageBox::Yes | QMessageBox::No; break;
+    case Boutons_Boite::OK_Annuler: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Boutons_Boite::Oui_Non_Annuler:
+      b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      break;
+  }
+  QString t = Depuis_1252(titre);
+  if (t.isEmpty()) t = QApplication::applicationName();
+  QMessageBox box(icone, t, Depuis_1252(texte), b);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return Reponse_OK;
+    case QMessageBox::Yes: return Reponse_Oui;
+    case QMessageBox::No: return Reponse_Non;
+    default: return Reponse_Annuler;
+  }
+}
+
+void Couche_Plateforme::Terminer_Application() {
+  g_terminaison = true;
+  // Leaves the message loop once control reaches it; before exec() the flag
+  // tells the program entry not to start the loop.
+  QCoreApplication::exit(0);
+}
+
+Couche_Plateforme& Plateforme() { return *g_couche; }
+void Installe_Plateforme(Couche_Plateforme* couche) { g_couche = couche ? couche : &g_defaut; }
+bool Terminaison_Demandee() { return g_terminaison; }
+void Annule_Terminaison() { g_terminaison = false; }

@@ -1,0 +1,28 @@
+#pragma once
+// The dialog and application layer: message boxes and the request to end the
+// application. Tests install a layer of their own so that nothing blocks.
+#include <string>
+
+enum class Genre_Boite { Aucun, Information, Avertissement, Erreur, Confirmation };
+enum class Boutons_Boite { OK, Oui_Non, OK_Annuler, Oui_Non_Annuler };
+
+// Answers, with the values of the Windows dialog results.
+enum Reponse_Boite { Reponse_OK = 1, Reponse_Annuler = 2, Reponse_Oui = 6, Reponse_Non = 7 };
+
+class Couche_Plateforme {
+ public:
+  virtual ~Couche_Plateforme() = default;
+  // Shows a modal message box; texts are Windows-1252.
+  virtual int Boite_Message(const std::string& texte, const std::string& titre, Genre_Boite genre,
+                            Boutons_Boite boutons);
+  // Asks the application to terminate when control returns to its message loop.
+  virtual void Terminer_Application();
+};
+
+Couche_Plateforme& Plateforme();
+// Installs another layer (tests); nullptr restores the default one.
+void Installe_Plateforme(Couche_Plateforme* couche);
+
+// True once the application was asked to terminate.
+bool Terminaison_Demandee();
+void Annule_Terminaison();

@@ -1,0 +1,83 @@
+#include "tests/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "common/number_format.h"
+#include "common/string_list.h"
+#include "interpreter/core/error.h"
+#include "interpreter/core/unit1.h"
+
+namespace {
+
+class Couche_Enregistreuse : public Couche_Plateforme {
+ public:
+  Execution* courante = nullptr;
+  std::deque<int> reponses;
+  int Boite_Message(const std::string& texte, const std::string& titre, Genre_Boite genre,
+                    Boutons_Boite boutons) override {
+    if (courante) courante->boites.push_back({texte, titre, genre, boutons});
+    if (!reponses.empty()) {
+      int r = reponses.front();
+      reponses.pop_front();
+      return r;
+    }
+    return boutons == Boutons_Boite::Oui_Non || boutons == Boutons_Boite::Oui_Non_Annuler
+               ? Reponse_Oui
+               : Reponse_OK;
+  }
+  void Terminer_Application() override {
+    if (courante) courante->terminaison = true;
+  }
+};
+
+Couche_Enregistreuse& Couche() {
+  static Couche_Enregistreuse couche;
+  return couche;
+}
+
+}  // namespace
+
+std::string Execution::Boite() const {
+  EXPECT_LE(boites.size(), 1u) << "several boxes, the second: " << boites[1].texte;
+  return boites.empty() ? std::string() : boites.front().texte;
+}
+
+Execution Lance(const std::string& programme, Options_Execution options) {
+  Execution r;
+  TForm1& f = *Form1;
+  Couche_Enregistreuse& couche = Couche();
+  couche.courante = &r;
+  couche.reponses = options.reponses;
+  Installe_Plateforme(&couche);
+  if (!options.garde_reglages) {
+    Langue = 1;
+    Separateur_Decimal = '.';
+  }
+  Observateur_Impression = [&r](const std::string& texte, int drapeau) {
+    r.sortie += texte;
+    if (drapeau == 0) r.sortie += "\n";
+  };
+  Observateur_Editeur = [&r](const std::string& rapport) { r.editeur.push_back(rapport); };
+  f.Hors_Editeur = options.hors_editeur ? 1 : 0;
+  f.Lignes_Source = Decoupe_Lignes(programme);
+  f.Execution_Demandee = 0;
+  // The run starts as a timer tick starts it, under the exception handler.
+  Sous_Gestionnaire_Exceptions([&f] { f.Execute_Programme(); });
+  Observateur_Impression = nullptr;
+  Observateur_Editeur = nullptr;
+  couche.courante = nullptr;
+  return r;
+}
+
+std::string Dossier_Programmes() { return MERIDOLAN_TEST_PROGRAMS; }
+
+std::string Dossier_Temporaire() {
+  static std::vector<std::unique_ptr<QTemporaryDir>> dossiers;
+  dossiers.push_back(std::make_unique<QTemporaryDir>());
+  return dossiers.back()->path().toStdString();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// In-process harness: runs a BASIC program through the real run sequence and
+// records what it reported (message boxes, reports to the editor), what it
+// printed, and whether it asked the application to terminate. No dialog blocks:
+// boxes are answered from a queue (default: the first button).
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+struct Boite_Enregistree {
+  std::string texte;
+  std::string titre;
+  Genre_Boite genre;
+  Boutons_Boite boutons;
+};
+
+struct Execution {
+  std::vector<Boite_Enregistree> boites;
+  std::vector<std::string> editeur;  // reports sent to the editor
+  std::string sortie;                // printed texts; a line end is "\n"
+  bool terminaison = false;          // the application was asked to terminate
+
+  // The text of the only box, or "" when there was none; fails the test when
+  // there were several.
+  std::string Boite() const;
+};
+
+struct Options_Execution {
+  bool hors_editeur = true;      // errors as boxes (false: reports to the editor)
+  bool garde_reglages = false;   // keep Langue and the decimal separator of the last run
+  std::deque<int> reponses;      // answers to the boxes, in order
+};
+
+// The program's lines are separated by '\n' (or "\r\n").
+Execution Lance(const std::string& programme, Options_Execution options = {});
+
+// Directory of test data (BASIC programs) in the source tree.
+std::string Dossier_Programmes();
+// A fresh scratch directory for one test.
+std::string Dossier_Temporaire();

@@ -1,0 +1,20 @@
+// Test entry: one QApplication and one interpreter main form for the whole run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <clocale>
+
+#include "interpreter/core/unit1.h"
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setQuitOnLastWindowClosed(false);
+  auto* form1 = new TForm1;
+  form1->FormCreate();
+  int code = RUN_ALL_TESTS();
+  delete form1;
+  return code;
+}
