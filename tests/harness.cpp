@@ -48,6 +48,18 @@ std::string Execution::Boite() const {
 }
 
 Execution Lance(const std::string& programme, Options_Execution options) {
+  return Capture(
+      [&programme] {
+        TForm1& f = *Form1;
+        f.Lignes_Source = Decoupe_Lignes(programme);
+        f.Execution_Demandee = 0;
+        // The run starts as a timer tick starts it, under the exception handler.
+        Sous_Gestionnaire_Exceptions([&f] { f.Execute_Programme(); });
+      },
+      options);
+}
+
+Execution Capture(const std::function<void()>& action, Options_Execution options) {
   Execution r;
   TForm1& f = *Form1;
   Couche_Enregistreuse& couche = Couche();
@@ -64,10 +76,7 @@ Execution Lance(const std::string& programme, Options_Execution options) {
   };
   Observateur_Editeur = [&r](const std::string& rapport) { r.editeur.push_back(rapport); };
   f.Hors_Editeur = options.hors_editeur ? 1 : 0;
-  f.Lignes_Source = Decoupe_Lignes(programme);
-  f.Execution_Demandee = 0;
-  // The run starts as a timer tick starts it, under the exception handler.
-  Sous_Gestionnaire_Exceptions([&f] { f.Execute_Programme(); });
+  action();
   Observateur_Impression = nullptr;
   Observateur_Editeur = nullptr;
   couche.courante = nullptr;

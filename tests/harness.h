@@ -30,11 +30,15 @@ struct Execution {
 struct Options_Execution {
   bool hors_editeur = true;      // errors as boxes (false: reports to the editor)
   bool garde_reglages = false;   // keep Langue and the decimal separator of the last run
-  std::deque<int> reponses;      // answers to the boxes, in order
+  std::deque<int> reponses = {}; // answers to the boxes, in order
 };
 
 // The program's lines are separated by '\n' (or "\r\n").
 Execution Lance(const std::string& programme, Options_Execution options = {});
+
+// Runs f with the recording layer installed (boxes, reports, prints, termination).
+#include <functional>
+Execution Capture(const std::function<void()>& f, Options_Execution options = {});
 
 // Directory of test data (BASIC programs) in the source tree.
 std::string Dossier_Programmes();
