@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "interpreter/core/error.h"
+#include "interpreter/core/link_interpreteur.h"
 #include "interpreter/core/unit1.h"
 #include "platform/dialogs.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   Sous_Gestionnaire_Exceptions([&form2] { form2.FormCreate(); });
   int code = 0;
   if (!Terminaison_Demandee()) code = QApplication::exec();
+  Arrete_Lien_Interpreteur();
   delete form1;
   return code;
 }

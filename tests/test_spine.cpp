@@ -285,8 +285,8 @@ TEST(Templates, SplitAndErrors) {
   };
   const std::vector<Cas> erreurs = {
       {"WIDTH 1", "(24) Not correct expression : error in parameter number. Line : 1"},
-      {"FOR I 1 TO 3", "(25) \"=\" is missing. Line : 1"},
-      {"\nFOR I = 1 TOO 3", "(26) \"TO\" is missing. Line : 2"},
+      {"FOR I 1 TO 3\nNEXT I", "(25) \"=\" is missing. Line : 1"},
+      {"\nFOR I = 1 TOO 3\nNEXT I", "(26) \"TO\" is missing. Line : 2"},
       {"FOO 1", "(32) Illegal instruction. Line : 1"},
       {"'x", "(32) Illegal instruction. Line : 1"},
   };

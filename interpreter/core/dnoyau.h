@@ -81,6 +81,28 @@ void Controle_Structure_REPEAT();
 void Controle_Structure_SELECT();
 void Controle_Structure_SUB();
 
+// Lookups of the control statements in the block tables. The pre-passes build
+// index maps (statement index -> entry) so that each answer is the one a scan
+// of the table would give, without scanning. 0 means no entry.
+int32_t Entree_If_Par_Ligne_If(int32_t ligne);            // first entry, Ligne_If = ligne
+int32_t Entree_If_Par_Ligne_Else(int32_t ligne);          // first entry, Ligne_Else = ligne
+int32_t Entree_For_Par_Ligne_For(int32_t ligne);          // last entry, Ligne_For = ligne
+int32_t Entree_For_Par_Ligne_Next(int32_t ligne);         // last entry, Ligne_Next = ligne
+int32_t Entree_While_Par_Ligne_While(int32_t ligne);      // first entry
+int32_t Entree_While_Par_Ligne_End_While(int32_t ligne);  // first entry
+int32_t Entree_Repeat_Par_Ligne_Until(int32_t ligne);     // first entry
+int32_t Entree_Select_Par_Ligne_Select(int32_t ligne);    // first entry
+int32_t Entree_Select_Par_Ligne_Case(int32_t ligne);      // first entry holding a CASE at ligne
+// The first k (1..Nombre_Case) whose CASE value is valeur in SELECT entry e; 0 none.
+int32_t Case_Par_Valeur(int32_t e, int64_t valeur);
+// The innermost loop around ligne: among the entries opening below ligne and
+// closing above it, the smallest span (the first on equal spans); 0 none.
+int32_t Boucle_For_Englobante(int32_t ligne);
+int32_t Boucle_While_Englobante(int32_t ligne);
+int32_t Boucle_Repeat_Englobante(int32_t ligne);
+// The last SUB entry whose Nom_Sub is nom (upper case); 0 none.
+int32_t Entree_Sub_Par_Nom(const std::string& nom);
+
 // ---------------------------------------------------------------- return stacks
 extern std::vector<int32_t> Pile_Retours;  // 1-based
 extern int32_t Nombre_Retours;

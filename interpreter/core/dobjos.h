@@ -59,3 +59,28 @@ void Init_Table_Objets();
 int32_t Numero_Objet(QObject* sender);
 // Sizes Registre_Objets and the instance tables (Dimensionne_Tableaux_Dynamiques).
 void Dimensionne_Objets();
+
+// The object-argument check on an argument text: evaluation (error 46), the
+// value before rounding within 0 to Capacite_Objets (47), rounding half to
+// even, existence (51). False when an error was raised (the statement ends).
+bool Verifie_Objet(const std::string& texte, int32_t& n);
+
+// True for the kinds that have a platform class (the others are never created).
+bool Type_Avec_Classe(int32_t type);
+
+// Growth of the tables for a creation of object n of a kind: the kind's
+// capacity and Capacite_Objets become at least n, the tables follow.
+void Assure_Capacite_Objet(int32_t type, int32_t n);
+
+// Frees a platform object: at once, or later (deleteLater) when an event of
+// the object or of one of its children is being handled, hidden and silenced
+// until then.
+void Libere_Objet_Plateforme(QObject* objet);
+
+// Units that keep parts of an object of their own (the 3D objects of a
+// SCENE3D, the sprites of a SCENE2D) register what deleting such an object
+// does: `enfants` deletes its parts first, `liberation` frees its platform
+// object (reading its Instances_Objets entry, which is cleared afterwards).
+// Without a registration the Instances_Objets entry is freed.
+void Enregistre_Suppression_Type(int32_t type, void (*enfants)(int32_t n),
+                                 void (*liberation)(int32_t n));

@@ -1,35 +1,180 @@
-// The expression evaluator.
+// The expression evaluator's entry points (numeric, string, logical) and the
+// parser of assignment targets, which evaluates array indices.
+#include "common/number_format.h"
+#include "interpreter/core/error.h"
 #include "interpreter/core/expression.h"
-
 #include "interpreter/core/unit1.h"
+#include "interpreter/core/variables.h"
 
-std::vector<std::string> SL_Express;
-std::string Types_Express;
-uint8_t Reduction_Effectuee = 0;
+namespace {
 
-double Evalue_Expression_Numerique(const std::string&) {
-  Erreur_Evaluation = 1;
-  return 0;
-}
-void Evalue_Expression_Chaine(const std::string&, std::string& r) {
-  Erreur_Evaluation = 1;
-  r.clear();
-}
-std::string Evalue_Expression_Chaine(const std::string& t) {
-  std::string r;
-  Evalue_Expression_Chaine(t, r);
+constexpr size_t npos = std::string::npos;
+
+std::string Majuscules(const std::string& t) {
+  std::string r(t);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return r;
 }
-bool Evalue_Expression_Logique(const std::string&) {
-  Erreur_Evaluation = 1;
-  return false;
+
+std::string Retire_Blancs(const std::string& t) {
+  size_t d = 0, f = t.size();
+  while (d < f && t[d] == ' ') ++d;
+  while (f > d && t[f - 1] == ' ') --f;
+  return t.substr(d, f - d);
 }
-bool Analyse_Cible_Affectation(const std::string&, std::string&, int32_t&, std::string&, int32_t&,
-                               int32_t&, int32_t&) {
-  return false;
+
+}  // namespace
+
+// ---------------------------------------------------------------- entry points
+double Evalue_Expression_Numerique(const std::string& texte) {
+  Vide_Expression();
+  Erreur_Evaluation = 0;
+  if (!texte.empty() && (texte.front() == ' ' || texte.back() == ' '))
+    Prepare_Expression(Retire_Blancs(texte));
+  else
+    Prepare_Expression(texte);
+  if (Erreur_Evaluation != 0) return 0;
+  Normalise_Nombres();
+  Boucle_Reduction_Numerique();
+  if (Erreur_Evaluation != 0) return 0;
+  if (SL_Express.size() != 1) {
+    Erreur_Evaluation = 1;
+    return 0;
+  }
+  return static_cast<double>(Nombre_Jeton(0));
 }
-void Normalise_Separateur_Resultat() {}
-void Vide_Expression() {
-  SL_Express.clear();
-  Types_Express.clear();
+
+void Evalue_Expression_Chaine(const std::string& texte, std::string& resultat) {
+  Vide_Expression();
+  Erreur_Evaluation = 0;
+  resultat.clear();
+  Prepare_Expression(texte);
+  if (Erreur_Evaluation != 0) return;
+  Boucle_Reduction_Chaine();
+  if (Erreur_Evaluation != 0) return;
+  if (SL_Express.size() != 1) {
+    Erreur_Evaluation = 1;
+    return;
+  }
+  const std::string& t = SL_Express[0];
+  if (t.size() > 2 && t.front() == '"' && t.back() == '"')
+    resultat.assign(t, 1, t.size() - 2);
+  else
+    resultat = t;
+}
+
+std::string Evalue_Expression_Chaine(const std::string& texte) {
+  std::string r;
+  Evalue_Expression_Chaine(texte, r);
+  return r;
+}
+
+bool Evalue_Expression_Logique(const std::string& texte) {
+  Vide_Expression();
+  Erreur_Evaluation = 0;
+  Prepare_Expression(texte);
+  if (Erreur_Evaluation != 0) return false;
+  Normalise_Nombres();
+  Boucle_Reduction_Logique();
+  if (SL_Express.size() != 1 || (SL_Express[0] != "T" && SL_Express[0] != "F")) {
+    Erreur_Evaluation = 1;
+    return false;
+  }
+  return SL_Express[0] == "T";
+}
+
+// ---------------------------------------------------------------- assignment targets
+bool Analyse_Cible_Affectation(const std::string& texte, std::string& nom, int32_t& type,
+                               std::string& message, int32_t& index2, int32_t& index1,
+                               int32_t& index_table) {
+  static const std::string nom_incorrect_en = "Illegal variable name";
+  static const std::string nom_incorrect_fr = "Nom de variable incorrect";
+  static const std::string non_declaree_en = "Not defined variable (DIM)";
+  static const std::string non_declaree_fr = "Variable non d\xE9" "clar\xE9" "e (DIM)";
+  static const std::string expression_en = "Not correct expression : ";
+  static const std::string expression_fr = "Expression incorrecte : ";
+  static const std::string hors_limites_en = "Array index overflow or underflow";
+  static const std::string hors_limites_fr = "Indice de tableau hors limites";
+  static const std::string index_en = "Not correct expression in variable index of array";
+  static const std::string index_fr = "Expression incorrecte dans une variable indexant un tableau";
+
+  message.clear();
+  index1 = 0;
+  index2 = 0;
+  const std::string t = Retire_Blancs(texte);
+
+  auto trouve = [&](const std::string& n) {
+    nom = n;
+    if (!Nom_Variable_Valide(nom)) {
+      message = Selon_Langue(nom_incorrect_en, nom_incorrect_fr);
+      return false;
+    }
+    int32_t k = 0;
+    if (!Cherche_Variable(nom, k)) {
+      message = Selon_Langue(non_declaree_en, non_declaree_fr);
+      return false;
+    }
+    index_table = k;
+    type = Table_Variables[static_cast<size_t>(k)].Code_Type;
+    return true;
+  };
+  // An index evaluated and rounded; false with the message on a fault.
+  auto indice = [&](const std::string& expression, int64_t& valeur) {
+    const double v = Evalue_Expression_Numerique(expression);
+    if (Erreur_Evaluation != 0) {
+      message = Selon_Langue(expression_en, expression_fr) + Message_Erreur_Evaluation;
+      return false;
+    }
+    valeur = Arrondi(v);
+    return true;
+  };
+
+  if (t.empty() || t.back() != ')') return trouve(Majuscules(t));
+
+  const size_t ouvrante = t.find('(');
+  if (ouvrante == npos) {
+    nom = Majuscules(t);
+    message = Selon_Langue(nom_incorrect_en, nom_incorrect_fr);
+    return false;
+  }
+  if (!trouve(Majuscules(t.substr(0, ouvrante)))) return false;
+  const size_t fermante = t.find(')');
+  const std::string index =
+      fermante > ouvrante ? t.substr(ouvrante + 1, fermante - ouvrante - 1) : std::string();
+
+  if (type >= 4 && type <= 6) {
+    int64_t i = 0;
+    if (!indice(index, i)) return false;
+    if (!Indice_Valide_1D(nom, i)) {
+      message = Selon_Langue(hors_limites_en, hors_limites_fr);
+      return false;
+    }
+    index1 = static_cast<int32_t>(i);
+    return true;
+  }
+  if (type >= 7 && type <= 9) {
+    size_t virgule = npos;
+    int profondeur = 0;
+    for (size_t k = 0; k < index.size() && virgule == npos; ++k) {
+      if (index[k] == '(') ++profondeur;
+      else if (index[k] == ')') --profondeur;
+      else if (index[k] == ',' && profondeur == 0) virgule = k;
+    }
+    if (virgule == npos) {
+      message = Selon_Langue(index_en, index_fr);
+      return false;
+    }
+    int64_t i = 0, j = 0;
+    if (!indice(index.substr(0, virgule), i)) return false;
+    if (!indice(index.substr(virgule + 1), j)) return false;
+    if (!Indices_Valides_2D(nom, i, j)) {
+      message = Selon_Langue(hors_limites_en, hors_limites_fr);
+      return false;
+    }
+    index1 = static_cast<int32_t>(i);
+    index2 = static_cast<int32_t>(j);
+    return true;
+  }
+  return false;  // a scalar followed by parentheses
 }

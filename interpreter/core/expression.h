@@ -1,5 +1,6 @@
 #pragma once
 // The expression evaluator: lexer, token list and reducers.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,3 +29,95 @@ void Normalise_Separateur_Resultat();
 
 // Empties the token list and the type string (run reset).
 void Vide_Expression();
+
+// ---------------------------------------------------------------- token values
+// The number a token's text reads as (the platform's float conversion with the
+// current separator), kept beside the token so that it is read only once.
+// Every change of a token goes through Remplace_Jetons (or the writers below),
+// which keep SL_Express, Types_Express and Valeurs_Express in step.
+struct Valeur_Jeton {
+  long double Valeur = 0;
+  uint8_t Etat = 0;  // 0 not read yet, 1 a number, 2 not a number text
+};
+extern std::vector<Valeur_Jeton> Valeurs_Express;
+
+// Token i read as a real; raises Erreur_Externe (as the float conversion) when
+// its text is not a number.
+long double Nombre_Jeton(size_t i);
+// The same without raising: false when the text is not a number.
+bool Lit_Nombre_Jeton(size_t i, long double& valeur);
+
+// Writes v with the number format (15 significant digits) into texte and the
+// value that reading texte back gives into valeur.
+void Ecrit_Nombre(long double v, std::string& texte, Valeur_Jeton& valeur);
+
+// Replaces the nombre tokens from position i (0-based) by one token.
+void Remplace_Jetons(size_t i, size_t nombre, const std::string& texte, char type);
+// The same with a number result written with the number format.
+void Remplace_Jetons_Nombre(size_t i, size_t nombre, long double v);
+// The same with an integer result written as an integer text.
+void Remplace_Jetons_Entier(size_t i, size_t nombre, int64_t v);
+
+// ---------------------------------------------------------------- lexer and passes
+// Builds the list from text: the lexer, then Remplace_ADR, Remplace_Variables,
+// Retire_Guillemets and the separator rule on every number token. A bad
+// character sets Erreur_Evaluation with "Sequence error, bad character".
+void Prepare_Expression(const std::string& texte);
+// The lexer alone; false on a bad character.
+bool Decoupe_Expression(const std::string& texte);
+void Remplace_ADR();
+void Remplace_Variables();
+void Retire_Guillemets();
+void Normalise_Nombres();
+void Normalise_Separateur_Nombre(const std::string& entree, std::string& sortie);
+
+// The reduction loops.
+void Boucle_Reduction_Numerique();
+void Boucle_Reduction_Chaine();
+void Boucle_Reduction_Logique();
+
+// ---------------------------------------------------------------- function registry
+// The argument shapes of the built-in function reducers, in the order in which
+// a pass calls them (F(T,N) runs twice).
+enum class Motif_Fonction : uint8_t {
+  F_N, F_NN, F_NNN, F_T, F_TT, F_TN, F_TTT, F_TTN, F_TNN, F_TNNN, F_TNNNN, F_TNNNNN, F_TNNNNNN,
+  W_T_Nombre,  // W(T) with a numeric result
+  W_N,
+  W_T,  // W(T) with a text result
+  W_TN, W_TTN, W_TTT, W_NT, W_NN, W_NNN, W_TNN,
+  Nombre_Motifs
+};
+
+// One call being reduced: the name token at Position, its arguments at
+// Position + 2, + 4, ... An implementation reads its arguments, sets the
+// result (or a fault through Erreur_Evaluation and Message_Erreur_Evaluation)
+// and returns true when the call is to be replaced by the result.
+struct Appel_Fonction {
+  std::string Nom;  // upper-cased
+  size_t Position = 0;
+  int Nombre_Arguments = 0;
+
+  size_t Jeton(int k) const { return Position + 2 * static_cast<size_t>(k); }  // k from 1
+  const std::string& Texte(int k) const { return SL_Express[Jeton(k)]; }
+  long double Reel(int k) const { return Nombre_Jeton(Jeton(k)); }  // raises
+  bool Lit_Reel(int k, long double& v) const { return Lit_Nombre_Jeton(Jeton(k), v); }
+
+  void Resultat_Reel(long double v);
+  void Resultat_Entier(int64_t v);
+  void Resultat_Texte(const std::string& t);
+
+  std::string Resultat;
+  char Type_Resultat = 'N';
+  Valeur_Jeton Valeur_Resultat;
+};
+using Fonction_Expression = bool (*)(Appel_Fonction& appel);
+
+// Registers (or replaces) the implementation of a function name (upper case)
+// for one argument shape.
+void Enregistre_Fonction(Motif_Fonction motif, const std::string& nom, Fonction_Expression f);
+// The implementation registered for name under motif, or null.
+Fonction_Expression Cherche_Fonction(Motif_Fonction motif, const std::string& nom);
+
+// The library-function reducer of the passes; called only while
+// Nombre_Fonctions_Librairie > 0. Null until the library calls are installed.
+extern void (*Reducteur_Fonction_Librairie)();

@@ -1,7 +1,10 @@
 #pragma once
 // DNoyau: the variable store. One table of entries and six value pools.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 struct Tableau_Variables {
@@ -14,10 +17,35 @@ struct Tableau_Variables {
   int32_t Base_Col_Entiers = 0, Base_Col_Chaines = 0, Base_Col_Reels = 0;
   int32_t Taille_Entiers = 0, Taille_Chaines = 0, Taille_Reels = 0;
   int32_t Colonnes_Entiers = 0, Colonnes_Chaines = 0, Colonnes_Reels = 0;
+  // Handle of the variable for ADR (0 until ADR first names it); unique
+  // among the variables that exist.
+  int64_t Numero_Serie = 0;
+  // For a two-dimensional array: the position of its cell (0, 0) in the cell
+  // store of its pool (the cells of its block follow row by row).
+  int64_t Position_2D = 0;
 };
 
 extern std::vector<Tableau_Variables> Table_Variables;
 extern int32_t Prochaine_Variable;
+
+// The value pools. A one-dimensional pool holds element i of an array at
+// Base + i. A two-dimensional pool is a matrix whose arrays are disjoint blocks
+// on its diagonal (rows from Base, columns from Base_Col); only the blocks are
+// stored, each array's cells row by row from its Position_2D, so the matrix
+// costs no more memory than its arrays. A cell outside every block (reached
+// only through an element read or write on a variable that is not a
+// two-dimensional array of that element type) lives in Hors_Blocs.
+template <class T>
+struct Pool_2D {
+  std::vector<T> Cellules;
+  std::map<std::pair<int64_t, int64_t>, T> Hors_Blocs;
+};
+extern std::vector<int32_t> Valeurs_Entieres_1D;
+extern std::vector<double> Valeurs_Reelles_1D;
+extern std::vector<std::string> Valeurs_Chaines_1D;
+extern Pool_2D<int32_t> Valeurs_Entieres_2D;
+extern Pool_2D<double> Valeurs_Reelles_2D;
+extern Pool_2D<std::string> Valeurs_Chaines_2D;
 
 // Lookup (inside a SUB the local name SUB!NAME first).
 bool Cherche_Variable(const std::string& nom, int32_t& index);
@@ -25,6 +53,9 @@ bool Cherche_Variable_Locale(const std::string& nom, int32_t& index);
 bool Variable_Existe(const std::string& nom);
 int32_t Type_Variable(const std::string& nom);
 bool Est_Parametre_Sub(const std::string& nom, int32_t sub);
+// Cherche_Variable on a view of the name (no copy when the name is already in
+// upper case).
+bool Cherche_Variable_Vue(std::string_view nom, int32_t& index);
 
 // Name rules.
 bool Nom_Variable_Valide(const std::string& nom);
@@ -76,6 +107,14 @@ void Init_Tableau_Variables();
 void Dimensionne_Variables();
 // Creates the 52 system variables as entries 1 to 52.
 void Cree_Variables_Systeme();
+
+// System variables by number (their entry number 1..52). The Code_ functions
+// take an upper-case name and give its number when it is a system name of
+// that type, else 0; the Valeur_ functions compute the value of a number.
+int32_t Code_Systeme_Chaine(std::string_view nom);
+int32_t Code_Systeme_Reel(std::string_view nom);
+std::string Valeur_Systeme_Chaine(int32_t code);
+double Valeur_Systeme_Reelle(int32_t code);
 
 // ADR and POKE: an address is a handle into the store (variable and byte
 // offset), never a memory address. Adresse_Variable gives the handle of a

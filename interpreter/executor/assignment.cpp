@@ -1,6 +1,429 @@
-// Statement family (to be built).
+// Assignment, SUB calls and declarations: the statements without a keyword
+// (assignment, label line, SUB call, user-declared command) and the
+// declaration statements.
+// Keywords: DIM, DIM_LOCAL, FREE, POKE, END_SUB, EXIT_SUB
+#include <string_view>
+
+#include "common/cp1252.h"
+#include "common/number_format.h"
+#include "interpreter/core/dnoyau.h"
+#include "interpreter/core/error.h"
+#include "interpreter/core/expression.h"
+#include "interpreter/core/unit1.h"
+#include "interpreter/core/variables.h"
 #include "interpreter/executor/executor.h"
 
-void Enregistre_Blocs_Affectation() {}
+namespace {
 
-int Chemin_Sans_Mot_Cle() { return kSans_Mot_Cle_Inconnu; }
+double Numerique(const std::string& texte, bool& faute) {
+  Erreur_Evaluation = 0;
+  double v = Evalue_Expression_Numerique(texte);
+  faute = Erreur_Evaluation != 0;
+  return v;
+}
+
+std::string Chaine(const std::string& texte, bool& faute) {
+  Erreur_Evaluation = 0;
+  std::string r;
+  Evalue_Expression_Chaine(texte, r);
+  faute = Erreur_Evaluation != 0;
+  return r;
+}
+
+// Rounded half to even, keeping the low 32 bits of the 64-bit value.
+int32_t Entier_32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+std::string_view Sans_Bords(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
+  return s.substr(a, b - a);
+}
+
+// Position of the first comma at parenthesis depth 0, or npos.
+size_t Virgule_Hors_Parentheses(std::string_view s) {
+  int profondeur = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '(')
+      ++profondeur;
+    else if (c == ')')
+      --profondeur;
+    else if (c == ',' && profondeur == 0)
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+// Bounds of an array entry (the sizes of its element type).
+int32_t Taille_Tableau(const Tableau_Variables& v) {
+  switch (v.Code_Type) {
+    case 4: case 7: return v.Taille_Entiers;
+    case 5: case 8: return v.Taille_Chaines;
+    default: return v.Taille_Reels;
+  }
+}
+int32_t Colonnes_Tableau(const Tableau_Variables& v) {
+  switch (v.Code_Type) {
+    case 7: return v.Colonnes_Entiers;
+    case 8: return v.Colonnes_Chaines;
+    default: return v.Colonnes_Reels;
+  }
+}
+
+// ---------------------------------------------------------------- assignment
+
+enum Suite { kFait, kLabel, kSub };
+
+// Writes the right side into entry index (element i, j for arrays).
+void Affecte(int32_t index, int32_t type, int32_t i, int32_t j, const std::string& droite) {
+  bool faute;
+  switch (type) {
+    case 1: case 4: case 7: {
+      double x = Numerique(droite, faute);
+      if (faute) { Erreur_Execution(29); return; }
+      const int32_t v = Entier_32(Arrondi(x));
+      if (type == 1) Ecrit_Valeur_Entiere(index, v);
+      else if (type == 4) Ecrit_Element_Entier_1D(index, i, v);
+      else Ecrit_Element_Entier_2D(index, i, j, v);
+      return;
+    }
+    case 3: case 6: case 9: {
+      double x = Numerique(droite, faute);
+      if (faute) { Erreur_Execution(29); return; }
+      if (type == 3) Ecrit_Valeur_Reelle(index, x);
+      else if (type == 6) Ecrit_Element_Reel_1D(index, i, x);
+      else Ecrit_Element_Reel_2D(index, i, j, x);
+      return;
+    }
+    default: {
+      std::string s = Chaine(droite, faute);
+      if (faute) { Erreur_Execution(52); return; }
+      if (type == 2) Ecrit_Valeur_Chaine(index, s);
+      else if (type == 5) Ecrit_Element_Chaine_1D(index, i, s);
+      else Ecrit_Element_Chaine_2D(index, i, j, s);
+      return;
+    }
+  }
+}
+
+// The assignment at the first "=" (position p): kFait when it was one (or
+// raised an error), else where the no-keyword path goes on.
+Suite Affectation(size_t p) {
+  TForm1& f = *Form1;
+  const std::string_view gauche = Sans_Bords(std::string_view(f.Instruction_Courante).substr(0, p));
+  int32_t index = 0;
+  if (!gauche.empty() && gauche.back() == ')') {
+    const size_t q = gauche.find('(');
+    if (q == std::string_view::npos) { Erreur_Execution(27); return kFait; }
+    const std::string nom(gauche.substr(0, q));
+    if (!Nom_Variable_Valide(nom)) { Erreur_Execution(27); return kFait; }
+    if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return kFait; }
+    const int32_t type = Table_Variables[static_cast<size_t>(index)].Code_Type;
+    const std::string_view indices = gauche.substr(q + 1, gauche.size() - q - 2);
+    int64_t i = 0, j = 0;
+    bool faute;
+    if (type >= 4 && type <= 6) {
+      i = Arrondi(Numerique(std::string(indices), faute));
+      if (faute) { Erreur_Execution(29); return kFait; }
+      const Tableau_Variables& v = Table_Variables[static_cast<size_t>(index)];
+      if (i < 0 || i > static_cast<int64_t>(Taille_Tableau(v)) - 1) { Erreur_Execution(30); return kFait; }
+    } else if (type >= 7 && type <= 9) {
+      const size_t c = Virgule_Hors_Parentheses(indices);
+      if (c == std::string_view::npos) { Erreur_Execution(31); return kFait; }
+      i = Arrondi(Numerique(std::string(indices.substr(0, c)), faute));
+      if (faute) { Erreur_Execution(29); return kFait; }
+      j = Arrondi(Numerique(std::string(indices.substr(c + 1)), faute));
+      if (faute) { Erreur_Execution(29); return kFait; }
+      const Tableau_Variables& v = Table_Variables[static_cast<size_t>(index)];
+      if (i < 0 || i > static_cast<int64_t>(Taille_Tableau(v)) - 1 || j < 0 ||
+          j > static_cast<int64_t>(Colonnes_Tableau(v)) - 1) {
+        Erreur_Execution(30);
+        return kFait;
+      }
+    } else {
+      return kLabel;  // a scalar followed by parentheses
+    }
+    Affecte(index, type, static_cast<int32_t>(i), static_cast<int32_t>(j),
+            f.Instruction_Ecrite.substr(p + 1));
+    return kFait;
+  }
+  const std::string nom(gauche);
+  if (!Nom_Variable_Valide(nom)) return kSub;
+  if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return kFait; }
+  const int32_t type = Table_Variables[static_cast<size_t>(index)].Code_Type;
+  if (type < 1 || type > 3) return kLabel;  // an array without index
+  Affecte(index, type, 0, 0, f.Instruction_Ecrite.substr(p + 1));
+  return kFait;
+}
+
+// ---------------------------------------------------------------- SUB call
+
+// Number of arguments written: commas outside parentheses and quotes plus one,
+// none for an empty list.
+int32_t Nombre_Arguments(const std::string& liste) {
+  if (liste.empty()) return 0;
+  int32_t n = 1;
+  std::string reste = liste;
+  for (int32_t c; (c = Position_Virgule_Entre_Parametres(reste)) > 0;) {
+    ++n;
+    reste.erase(0, static_cast<size_t>(c));
+  }
+  return n;
+}
+
+// Calls SUB entry e with the argument list: false when the statement is no
+// SUB call after all (more arguments than parameters).
+bool Appel_Sub(int32_t e, const std::string& liste) {
+  TForm1& f = *Form1;
+  const Tableau_Sub& sub = Table_Sub[static_cast<size_t>(e)];
+  const int32_t n = sub.Nombre_Parametres;
+  std::string reste = liste;
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t c = Position_Virgule_Entre_Parametres(reste);
+    std::string argument;
+    if (c > 0) {
+      if (k == n) return false;
+      argument = reste.substr(0, static_cast<size_t>(c) - 1);
+      reste.erase(0, static_cast<size_t>(c));
+    } else {
+      argument = reste;  // the last argument serves every further parameter
+    }
+    const std::string& nom = sub.Noms_Parametres[static_cast<size_t>(k)];
+    const int32_t type = sub.Types_Parametres[static_cast<size_t>(k)];
+    bool faute;
+    if (type == 2) {
+      std::string s = Chaine(argument, faute);
+      if (faute) { Erreur_Execution(29); return true; }
+      int32_t index;
+      if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return true; }
+      Ecrit_Valeur_Chaine(index, s);
+    } else {
+      double x = Numerique(argument, faute);
+      if (faute) { Erreur_Execution(29); return true; }
+      int32_t index;
+      if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return true; }
+      if (type == 1)
+        Ecrit_Valeur_Entiere(index, Entier_32(Arrondi(x)));
+      else
+        Ecrit_Valeur_Reelle(index, x);
+    }
+  }
+  if (Nombre_Arguments(liste) != n) { Erreur_Execution(156); return true; }
+  // The call stack holds 1000 calls; a deeper call is refused.
+  if (Nombre_Retours_Sub >= kMax_Appels_Sub) { Erreur_Structure(27); return true; }
+  Dans_Sub = 1;
+  Index_Sub_Courante = e;
+  Nom_Sub_Courante = sub.Nom_Sub;
+  ++Nombre_Retours_Sub;
+  Pile_Retours_Sub[static_cast<size_t>(Nombre_Retours_Sub)] = f.Ligne_Courante;
+  Liste_Sub_Appelees.push_back(sub.Nom_Sub);
+  f.Suite_Sur_Ligne = 0;
+  f.Ligne_Courante = sub.Ligne_Sub;
+  return true;
+}
+
+// ---------------------------------------------------------------- user-declared command
+
+Modele Modele_Commande(int32_t n) {
+  switch (n) {
+    case 1: return Modele::Un;
+    case 2: return Modele::Deux;
+    case 3: return Modele::Trois;
+    case 4: return Modele::Quatre;
+    case 5: return Modele::Cinq;
+    case 6: return Modele::Six;
+    default: return Modele::Zero;
+  }
+}
+
+// ---------------------------------------------------------------- DIM, DIM_LOCAL
+
+// Largest number of elements one array may take; a larger DIM is refused with
+// error 39 instead of exhausting memory.
+constexpr int64_t kValeurs_Max = int64_t{1} << 24;
+
+// Declares one DIM item; false after an error.
+bool Declare(const std::string& item, bool local) {
+  int32_t index;
+  auto existe = [local, &index](const std::string& nom) {
+    return local ? Cherche_Variable_Locale(nom, index) : Variable_Existe(nom);
+  };
+  auto nom_complet = [local](const std::string& nom) {
+    return local ? Nom_Sub_Courante + "!" + nom : nom;
+  };
+  if (item.empty() || item.back() != ')') {
+    if (!Nom_Variable_Valide(item)) { Erreur_Execution(27); return false; }
+    if (existe(item)) { Erreur_Execution(35); return false; }
+    const std::string nom = nom_complet(item);
+    if (item.back() == '%')
+      Cree_Variable_Entiere(nom);
+    else if (item.back() == '$')
+      Cree_Variable_Chaine(nom);
+    else
+      Cree_Variable_Reelle(nom);
+    return true;
+  }
+  const size_t q = item.find('(');
+  if (q == std::string::npos) { Erreur_Execution(27); return false; }
+  const std::string nom = item.substr(0, q);
+  if (!Nom_Variable_Valide(nom)) { Erreur_Execution(27); return false; }
+  if (existe(nom)) { Erreur_Execution(35); return false; }
+  const size_t r = item.find(')');
+  const std::string bornes = r > q ? Trim(std::string_view(item).substr(q + 1, r - q - 1)) : std::string();
+  size_t virgules = 0;
+  for (char c : bornes) virgules += c == ',';
+  if (virgules >= 2) { Erreur_Execution(36); return false; }
+  const bool deux = virgules == 1;
+  const char suffixe = nom.back();
+  const int32_t type = (suffixe == '%' ? 4 : suffixe == '$' ? 5 : 6) + (deux ? 3 : 0);
+  if (!local && Est_Nom_Reserve(nom, type)) { Erreur_Execution(37); return false; }
+  bool faute;
+  int64_t b1 = 0, b2 = 0;
+  if (deux) {
+    const size_t c = bornes.find(',');
+    b1 = Arrondi(Numerique(Trim(std::string_view(bornes).substr(0, c)), faute));
+    if (faute) { Erreur_Execution(46); return false; }
+    b2 = Arrondi(Numerique(Trim(std::string_view(bornes).substr(c + 1)), faute));
+    if (faute) { Erreur_Execution(46); return false; }
+  } else {
+    b1 = Arrondi(Numerique(bornes, faute));
+    if (faute) { Erreur_Execution(46); return false; }
+  }
+  // A bound is 0 or more.
+  if (b1 < 0 || b2 < 0) { Erreur_Execution(38); return false; }
+  if (b1 >= kValeurs_Max || b2 >= kValeurs_Max || (b1 + 1) * (b2 + 1) > kValeurs_Max) {
+    Erreur_Execution(39);
+    return false;
+  }
+  const std::string complet = nom_complet(nom);
+  const int32_t i1 = static_cast<int32_t>(b1), i2 = static_cast<int32_t>(b2);
+  switch (type) {
+    case 4: Cree_Tableau_Entier_1D(complet, i1); break;
+    case 5: Cree_Tableau_Chaine_1D(complet, i1); break;
+    case 6: Cree_Tableau_Reel_1D(complet, i1); break;
+    case 7: Cree_Tableau_Entier_2D(complet, i1, i2); break;
+    case 8: Cree_Tableau_Chaine_2D(complet, i1, i2); break;
+    default: Cree_Tableau_Reel_2D(complet, i1, i2); break;
+  }
+  return true;
+}
+
+void Declare_Liste(bool local) {
+  std::string liste = Form1->Parametre1;
+  std::string item;
+  while (Extrait_Gauche_DIM(liste, item))
+    if (!Declare(item, local)) return;
+}
+
+void Bloc_DIM() { Declare_Liste(false); }
+
+void Bloc_DIM_LOCAL() {
+  if (Dans_Sub == 0) { Erreur_Execution(153); return; }
+  Declare_Liste(true);
+}
+
+// ---------------------------------------------------------------- FREE, POKE
+
+void Bloc_FREE() {
+  std::string nom, message;
+  int32_t type = 0, index2 = 0, index1 = 0, index = 0;
+  if (!Analyse_Cible_Affectation(Form1->Parametre1, nom, type, message, index2, index1, index)) {
+    Erreur_Execution(28);
+    return;
+  }
+  Supprime_Variable(index);
+}
+
+void Bloc_POKE() {
+  TForm1& f = *Form1;
+  bool faute;
+  double adresse = Numerique(f.Parametre1, faute);
+  if (faute) { Erreur_Execution(46); return; }
+  if (!(adresse > 0)) { Erreur_Execution(72); return; }
+  double valeur = Numerique(f.Parametre2, faute);
+  if (faute) { Erreur_Execution(29); return; }
+  if (!(valeur >= 0 && valeur <= 255)) { Erreur_Execution(75); return; }
+  // An address that names no variable's storage is refused like an address of 0.
+  if (!Poke_Octet(Arrondi(adresse), static_cast<uint8_t>(Arrondi(valeur)))) Erreur_Execution(72);
+}
+
+// ---------------------------------------------------------------- END_SUB, EXIT_SUB
+
+void Bloc_END_SUB() {
+  TForm1& f = *Form1;
+  if (Nombre_Retours_Sub == 0) { Erreur_Execution(152); return; }
+  // The SUB's locals go; its parameters stay with their last values.
+  const std::string prefixe = Nom_Sub_Courante + "!";
+  for (int32_t k = 1; k < Prochaine_Variable && static_cast<size_t>(k) < Table_Variables.size();) {
+    const std::string& nom = Table_Variables[static_cast<size_t>(k)].Nom;
+    if (Commence_Par(nom, prefixe) && !Est_Parametre_Sub(nom, Index_Sub_Courante))
+      Supprime_Variable(k);
+    else
+      ++k;
+  }
+  f.Ligne_Courante = Pile_Retours_Sub[static_cast<size_t>(Nombre_Retours_Sub)];
+  --Nombre_Retours_Sub;
+  if (!Liste_Sub_Appelees.empty()) Liste_Sub_Appelees.pop_back();
+  if (Nombre_Retours_Sub == 0) {
+    Dans_Sub = 0;
+  } else if (!Liste_Sub_Appelees.empty()) {
+    Nom_Sub_Courante = Liste_Sub_Appelees.back();
+    Index_Sub_Courante = Entree_Sub_Par_Nom(Nom_Sub_Courante);
+  }
+}
+
+}  // namespace
+
+int Chemin_Sans_Mot_Cle() {
+  TForm1& f = *Form1;
+  const std::string& u = f.Instruction_Courante;
+  const std::string& w = f.Instruction_Ecrite;
+  Suite suite = kLabel;
+  const size_t p = u.find('=');
+  if (p != std::string::npos) {
+    suite = Affectation(p);
+    if (suite == kFait) return kSans_Mot_Cle_Fait;
+  }
+  // Label line.
+  if (suite == kLabel && u.size() >= 2 && u.back() == ':' &&
+      Controle_Label(u.substr(0, u.size() - 1)))
+    return kSans_Mot_Cle_Fait;
+  // SUB call.
+  if (!w.empty() && w.back() == ')') {
+    const size_t q = w.find('(');
+    if (q != std::string::npos) {
+      const std::string nom = w.substr(0, q);
+      if (Nom_Variable_Valide(nom)) {
+        const int32_t e = Entree_Sub_Par_Nom(Majuscules(nom));
+        if (e != 0 && Appel_Sub(e, w.substr(q + 1, w.size() - q - 2))) return kSans_Mot_Cle_Fait;
+      }
+    }
+  }
+  // User-declared command: the last declared name equal to the first word.
+  if (Nombre_Commandes_Librairie > 0) {
+    const size_t b = u.find(' ');
+    const std::string_view mot = b == std::string::npos ? std::string_view(u) : std::string_view(u).substr(0, b);
+    int32_t trouve = 0;
+    for (int32_t i = 1; i <= Nombre_Commandes_Librairie &&
+                        static_cast<size_t>(i) < Table_Commandes_Librairie.size();
+         ++i)
+      if (Table_Commandes_Librairie[static_cast<size_t>(i)].Nom == mot) trouve = i;
+    if (trouve != 0) {
+      f.Code_Instruction = kCode_Commande_Utilisateur;
+      Index_Commande_Courante = trouve;
+      const int32_t n = Table_Commandes_Librairie[static_cast<size_t>(trouve)].Nombre_Arguments;
+      if (!Applique_Modele(Modele_Commande(n))) return kSans_Mot_Cle_Fait;
+      return kSans_Mot_Cle_Commande;
+    }
+  }
+  return kSans_Mot_Cle_Inconnu;
+}
+
+void Enregistre_Blocs_Affectation() {
+  Enregistre_Bloc(3003, Bloc_DIM);
+  Enregistre_Bloc(9045, Bloc_DIM_LOCAL);
+  Enregistre_Bloc(4023, Bloc_FREE);
+  Enregistre_Bloc(4024, Bloc_POKE);
+  Enregistre_Bloc(7025, Bloc_END_SUB);  // END_SUB, EXIT_SUB
+}

@@ -1,11 +1,527 @@
-// Control flow.
-// Keywords: END
+// Control flow: blocks, loops, jumps, labels, the end of a program, the error
+// diversion and the DATA statements.
+// Keywords: IF (block and one-line), ELSE, END_IF, FOR, NEXT, EXIT_FOR, WHILE,
+// END_WHILE, EXIT_WHILE, REPEAT, UNTIL, EXIT_REPEAT, SELECT, CASE, END_SELECT,
+// GOTO, GOSUB, RETURN, LABEL, END, STOP, TERMINATE, CHAIN, ON_ERROR_GOTO,
+// OFF_ERROR_GOTO, DATA, READ, RESTORE, RESTORE_LABEL
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <string_view>
+
+#include "common/cp1252.h"
+#include "common/number_format.h"
+#include "common/string_list.h"
+#include "interpreter/core/dnoyau.h"
+#include "interpreter/core/error.h"
+#include "interpreter/core/events.h"
+#include "interpreter/core/expression.h"
 #include "interpreter/core/unit1.h"
+#include "interpreter/core/variables.h"
 #include "interpreter/executor/executor.h"
+#include "platform/dialogs.h"
 
 namespace {
-// END: stops the program.
+
+// ---------------------------------------------------------------- evaluation helpers
+
+double Numerique(const std::string& texte, bool& faute) {
+  Erreur_Evaluation = 0;
+  double v = Evalue_Expression_Numerique(texte);
+  faute = Erreur_Evaluation != 0;
+  return v;
+}
+
+std::string Chaine(const std::string& texte, bool& faute) {
+  Erreur_Evaluation = 0;
+  std::string r;
+  Evalue_Expression_Chaine(texte, r);
+  faute = Erreur_Evaluation != 0;
+  return r;
+}
+
+bool Logique(const std::string& texte, bool& faute) {
+  Erreur_Evaluation = 0;
+  bool v = Evalue_Expression_Logique(texte);
+  faute = Erreur_Evaluation != 0;
+  return v;
+}
+
+// Rounded half to even, keeping the low 32 bits of the 64-bit value.
+int32_t Entier_32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+// The statement from column c (1-based), not trimmed.
+std::string Depuis_Colonne(const std::string& s, size_t c) {
+  return s.size() >= c ? s.substr(c - 1) : std::string();
+}
+
+// ---------------------------------------------------------------- IF, ELSE
+
+void Bloc_IF() {
+  TForm1& f = *Form1;
+  bool faute;
+  bool vrai = Logique(Depuis_Colonne(f.Instruction_Ecrite, 4), faute);
+  if (faute) { Erreur_Execution(33); return; }
+  if (vrai) return;
+  int32_t e = Entree_If_Par_Ligne_If(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(34); return; }
+  const Tableau_Blocs_If& b = Table_Blocs_If[static_cast<size_t>(e)];
+  f.Ligne_Courante = b.Ligne_Else != 0 ? b.Ligne_Else : b.Ligne_End_If;
+}
+
+void Bloc_IF_Ligne() {
+  TForm1& f = *Form1;
+  const size_t t = f.Instruction_Courante.find(" THEN ");
+  if (t == std::string::npos) return;  // the recognition guarantees one
+  const std::string c = f.Instruction_Ecrite.substr(3, t - 2);
+  std::string s = f.Instruction_Ecrite.substr(t + 6);
+  bool faute;
+  bool vrai = Logique(c, faute);
+  if (faute) { Erreur_Execution(33); return; }
+  if (!vrai) return;
+  f.Reexecuter = 1;
+  f.Instruction_Courante = std::move(s);
+}
+
+void Bloc_ELSE() {
+  TForm1& f = *Form1;
+  int32_t e = Entree_If_Par_Ligne_Else(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(65); return; }
+  f.Ligne_Courante = Table_Blocs_If[static_cast<size_t>(e)].Ligne_End_If;
+}
+
+void Rien() {}
+
+// ---------------------------------------------------------------- FOR, NEXT
+
+// What NEXT needs beside the table entry, set by each FOR: the step rounded
+// for an integer loop, and whether the variable is read as a system variable.
+struct Etat_For {
+  int64_t pas_entier = 0;
+  bool systeme = false;
+};
+std::vector<Etat_For> g_etat_for;
+
+void Bloc_FOR() {
+  TForm1& f = *Form1;
+  const std::string& v = f.Parametre1;
+  int32_t index;
+  if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
+  const int32_t type = Table_Variables[static_cast<size_t>(index)].Code_Type;
+  if (type != 1 && type != 3) { Erreur_Execution(41); return; }
+  bool faute;
+  double a = Numerique(f.Parametre2, faute);
+  if (faute) { Erreur_Execution(42); return; }
+  if (type == 1)
+    Ecrit_Valeur_Entiere(index, Entier_32(Arrondi(a)));
+  else
+    Ecrit_Valeur_Reelle(index, a);
+  int32_t e = Entree_For_Par_Ligne_For(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(42); return; }
+  Tableau_Boucles_For& b = Table_Boucles_For[static_cast<size_t>(e)];
+  b.Variable_For = v;
+  b.Type_For = type;
+  double fin = Numerique(f.Parametre3, faute);
+  if (faute) { Erreur_Execution(44); return; }
+  b.Fin_For = fin;
+  double pas = Numerique(f.Parametre4, faute);
+  if (faute) { Erreur_Execution(45); return; }
+  b.Pas_For = pas;
+  if (g_etat_for.size() < Table_Boucles_For.size()) g_etat_for.resize(Table_Boucles_For.size());
+  Etat_For& etat = g_etat_for[static_cast<size_t>(e)];
+  // An integer loop adds the step rounded half to even: STEP 0.5 adds 0, STEP 1.5 adds 2.
+  etat.pas_entier = Arrondi(pas);
+  etat.systeme = type == 3 && Code_Systeme_Reel(v) != 0;
+}
+
+void Bloc_NEXT() {
+  TForm1& f = *Form1;
+  const std::string& v = f.Parametre1;
+  int32_t index;
+  if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
+  int32_t e = Entree_For_Par_Ligne_Next(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(58); return; }
+  const Tableau_Boucles_For& b = Table_Boucles_For[static_cast<size_t>(e)];
+  if (b.Variable_For != v) { Erreur_Execution(58); return; }
+  // A FOR that never ran leaves an empty Variable_For, so its state exists here.
+  if (static_cast<size_t>(e) >= g_etat_for.size()) { Erreur_Execution(58); return; }
+  const Etat_For& etat = g_etat_for[static_cast<size_t>(e)];
+  double valeur;
+  if (b.Type_For == 1) {
+    const int64_t somme = static_cast<int64_t>(
+        static_cast<uint64_t>(static_cast<int64_t>(Table_Variables[static_cast<size_t>(index)].Entier)) +
+        static_cast<uint64_t>(etat.pas_entier));
+    Ecrit_Valeur_Entiere(index, Entier_32(somme));
+    valeur = static_cast<double>(somme);
+  } else {
+    const double actuelle =
+        etat.systeme ? Valeur_Reelle(v) : Table_Variables[static_cast<size_t>(index)].Reel;
+    valeur = actuelle + b.Pas_For;
+    Ecrit_Valeur_Reelle(index, valeur);
+  }
+  const bool fini = b.Pas_For > 0 ? valeur > b.Fin_For : valeur < b.Fin_For;
+  if (!fini) f.Ligne_Courante = b.Ligne_For;
+}
+
+// ---------------------------------------------------------------- EXIT_*
+
+void Bloc_EXIT_FOR() {
+  TForm1& f = *Form1;
+  int32_t e = Nombre_Boucles_For == 0 ? 0 : Boucle_For_Englobante(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(94); return; }
+  f.Ligne_Courante = Table_Boucles_For[static_cast<size_t>(e)].Ligne_Next;
+}
+
+void Bloc_EXIT_WHILE() {
+  TForm1& f = *Form1;
+  int32_t e = Nombre_Boucles_While == 0 ? 0 : Boucle_While_Englobante(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(95); return; }
+  f.Ligne_Courante = Table_Boucles_While[static_cast<size_t>(e)].Ligne_End_While;
+}
+
+void Bloc_EXIT_REPEAT() {
+  TForm1& f = *Form1;
+  int32_t e = Nombre_Boucles_Repeat == 0 ? 0 : Boucle_Repeat_Englobante(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(96); return; }
+  f.Ligne_Courante = Table_Boucles_Repeat[static_cast<size_t>(e)].Ligne_Until;
+}
+
+// ---------------------------------------------------------------- WHILE, UNTIL
+
+// WHILE and UNTIL pump the message queue before they test their condition. The
+// partner is found and the statement's index saved first: an event that
+// branches during the pump moves Ligne_Courante to its label and pushes the
+// saved index as its return. A jump the statement makes then goes to that
+// return slot instead, so the event runs and comes back where the loop goes.
+struct Pompe_Messages {
+  int32_t ligne;
+  int32_t retours;
+  Pompe_Messages() : ligne(Form1->Ligne_Courante), retours(Nombre_Retours) {
+    QCoreApplication::processEvents();
+  }
+  bool Evenement_Branche() const {
+    return Form1->Ligne_Courante != ligne && Nombre_Retours > retours &&
+           static_cast<size_t>(retours) + 1 < Pile_Retours.size() &&
+           Pile_Retours[static_cast<size_t>(retours) + 1] == ligne;
+  }
+  void Saute(int32_t cible) const {
+    if (Evenement_Branche())
+      Pile_Retours[static_cast<size_t>(retours) + 1] = cible;
+    else
+      Form1->Ligne_Courante = cible;
+  }
+  // Errors are reported at the statement's own line.
+  void Erreur(int32_t n) const {
+    Form1->Ligne_Courante = ligne;
+    Erreur_Execution(n);
+  }
+};
+
+void Bloc_WHILE() {
+  TForm1& f = *Form1;
+  const int32_t e = Entree_While_Par_Ligne_While(f.Ligne_Courante);
+  const std::string c = Depuis_Colonne(f.Instruction_Ecrite, 7);
+  Pompe_Messages pompe;
+  bool faute = false;
+  bool vrai = false;
+  try {
+    vrai = Logique(c, faute);
+  } catch (...) {
+    f.Ligne_Courante = pompe.ligne;
+    throw;
+  }
+  if (faute) { pompe.Erreur(33); return; }
+  if (vrai) return;
+  if (e == 0) { pompe.Erreur(66); return; }
+  pompe.Saute(Table_Boucles_While[static_cast<size_t>(e)].Ligne_End_While);
+}
+
+void Bloc_END_WHILE() {
+  TForm1& f = *Form1;
+  int32_t e = Entree_While_Par_Ligne_End_While(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(106); return; }
+  f.Ligne_Courante = Table_Boucles_While[static_cast<size_t>(e)].Ligne_While - 1;
+}
+
+void Bloc_UNTIL() {
+  TForm1& f = *Form1;
+  const int32_t e = Entree_Repeat_Par_Ligne_Until(f.Ligne_Courante);
+  const std::string c = Depuis_Colonne(f.Instruction_Ecrite, 7);
+  Pompe_Messages pompe;
+  bool faute = false;
+  bool vrai = false;
+  try {
+    vrai = Logique(c, faute);
+  } catch (...) {
+    f.Ligne_Courante = pompe.ligne;
+    throw;
+  }
+  if (faute) { pompe.Erreur(33); return; }
+  if (vrai) return;
+  if (e == 0) { pompe.Erreur(67); return; }
+  pompe.Saute(Table_Boucles_Repeat[static_cast<size_t>(e)].Ligne_Repeat);
+}
+
+// ---------------------------------------------------------------- SELECT, CASE
+
+void Bloc_SELECT() {
+  TForm1& f = *Form1;
+  bool faute;
+  double x = Numerique(f.Parametre1, faute);
+  if (faute) { Erreur_Execution(29); return; }
+  const int64_t v = Arrondi(x);
+  int32_t e = Entree_Select_Par_Ligne_Select(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(64); return; }
+  int32_t k = Case_Par_Valeur(e, v);
+  if (k != 0)
+    f.Ligne_Courante = Lignes_Case[static_cast<size_t>(e)][static_cast<size_t>(k)];
+  else
+    f.Ligne_Courante = Table_Select[static_cast<size_t>(e)].Ligne_End_Select;
+}
+
+void Bloc_CASE() {
+  TForm1& f = *Form1;
+  int32_t e = Entree_Select_Par_Ligne_Case(f.Ligne_Courante);
+  if (e == 0) { Erreur_Execution(64); return; }
+  f.Ligne_Courante = Table_Select[static_cast<size_t>(e)].Ligne_End_Select;
+}
+
+// ---------------------------------------------------------------- GOTO, GOSUB, RETURN, LABEL
+
+void Bloc_GOTO() {
+  TForm1& f = *Form1;
+  int32_t index;
+  if (!Is_Label(Depuis_Colonne(f.Instruction_Courante, 6), index)) { Erreur_Execution(56); return; }
+  f.Ligne_Courante = index;
+}
+
+void Bloc_GOSUB() {
+  TForm1& f = *Form1;
+  int32_t index;
+  if (!Is_Label(Depuis_Colonne(f.Instruction_Courante, 7), index)) { Erreur_Execution(56); return; }
+  // A 1000th pending return is refused with structure error 27.
+  if (!Empile_Retour(f.Ligne_Courante)) return;
+  f.Ligne_Courante = index;
+}
+
+void Bloc_RETURN() {
+  TForm1& f = *Form1;
+  if (Nombre_Retours == 0 && f.Dans_Evenement == 1) {
+    Traite_File_Evenements();
+    Programme_Arrete = 1;
+    f.Dans_Evenement = 0;
+    return;
+  }
+  if (Nombre_Retours == 0) { Erreur_Execution(83); return; }
+  f.Ligne_Courante = Pile_Retours[static_cast<size_t>(Nombre_Retours)];
+  --Nombre_Retours;
+}
+
+void Bloc_LABEL() {
+  TForm1& f = *Form1;
+  std::string liste = f.Parametre1;
+  std::string nom;
+  while (Extrait_Gauche_LABEL(liste, nom)) {
+    int32_t index;
+    if (Is_Label(nom, index)) { Erreur_Execution(68); return; }
+    if (!Syntaxe_Label(nom)) { Erreur_Execution(70); return; }
+    int32_t ligne = Cherche_Label_Dans_Source(nom);
+    if (ligne == -2) { Erreur_Execution(149); return; }
+    if (ligne == -1) { Erreur_Execution(70); return; }
+    Insere_Label(nom, ligne);
+  }
+}
+
+// ---------------------------------------------------------------- END, STOP, TERMINATE, CHAIN
+
 void Bloc_END() { Programme_Arrete = 1; }
+
+void Bloc_STOP() {
+  TForm1& f = *Form1;
+  std::string texte;
+  if (Langue == 1)
+    texte = "STOP at line " + f.Numero_Ligne_Courante() + ". Continue or Not ?";
+  else if (Langue == 2)
+    texte = "STOP en ligne " + f.Numero_Ligne_Courante() + ". Continue ou Non ?";
+  int r = Plateforme().Boite_Message(texte, "", Genre_Boite::Avertissement, Boutons_Boite::Oui_Non);
+  if (r == Reponse_Non) Erreur_Execution(61);
+}
+
+void Bloc_TERMINATE() {
+  TForm1& f = *Form1;
+  f.Hors_Editeur = 1;
+  f.Derniere_Ligne = 0;
+  f.Ligne_Courante = 9999999;
+  f.Execution_Demandee = 0;
+  f.Fin_Demandee = 1;
+}
+
+bool Fichier_Existe(const std::string& nom) {
+  struct stat st {};
+  return ::stat(nom.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void Bloc_CHAIN() {
+  TForm1& f = *Form1;
+  bool faute;
+  std::string nom = Chaine(f.Parametre1, faute);
+  if (faute) { Erreur_Execution(52); return; }
+  if (nom.size() < 4 || Majuscules(std::string_view(nom).substr(nom.size() - 4)) != ".BAS")
+    nom += ".bas";
+  for (int i = 1; i <= 10; ++i) Libere_Librairie(i);
+  if (!Fichier_Existe(nom)) { Erreur_Execution(99); return; }
+  if (Port_Parallele_Ouvert) {
+    Libere_Module(Module_Inpout32);
+    Module_Inpout32 = nullptr;
+    Port_Parallele_Ouvert = 0;
+  }
+  f.Lignes_Source = Charge_Lignes(nom);
+  f.show();
+  f.Hors_Editeur = 1;
+  f.Derniere_Ligne = 0;
+  f.Ligne_Courante = 9999999;
+  f.Execution_Demandee = 1;
+}
+
+// ---------------------------------------------------------------- error diversion
+
+void Bloc_ON_ERROR_GOTO() {
+  TForm1& f = *Form1;
+  int32_t index;
+  if (!Is_Label(Depuis_Colonne(f.Instruction_Courante, 15), index)) { Erreur_Execution(56); return; }
+  Sur_Erreur_Actif = 1;
+  Ligne_Sur_Erreur = index;
+}
+
+void Bloc_OFF_ERROR_GOTO() {
+  Sur_Erreur_Actif = 0;
+  Numero_Erreur = 0;
+  Ligne_Sur_Erreur = 0;
+  Message_Erreur.clear();
+  Ligne_Erreur.clear();
+}
+
+// ---------------------------------------------------------------- READ, RESTORE
+
+// The next DATA item, or false when there is none left (error 60).
+bool Item_Data_Suivant(std::string& item) {
+  TForm1& f = *Form1;
+  if (f.Reste_Data.empty()) {
+    const int32_t derniere = static_cast<int32_t>(f.Instructions.size()) - 1;
+    if (f.Ligne_Data >= derniere) return false;
+    bool trouve = false;
+    for (int32_t i = f.Ligne_Data + 1; i <= derniere; ++i) {
+      std::string t = Trim(f.Instructions[static_cast<size_t>(i)]);
+      if (t.size() >= 6 && Majuscules(std::string_view(t).substr(0, 5)) == "DATA ") {
+        f.Ligne_Data = i;
+        f.Reste_Data = t.substr(5);
+        trouve = true;
+        break;
+      }
+    }
+    if (!trouve) return false;
+  }
+  Extrait_Gauche_READ(f.Reste_Data, item);
+  if (item.size() >= f.Reste_Data.size())
+    f.Reste_Data.clear();
+  else
+    f.Reste_Data.erase(0, item.size() + 1);
+  return true;
+}
+
+void Bloc_READ() {
+  TForm1& f = *Form1;
+  if (f.Data_Trouvee == 0) { Erreur_Execution(59); return; }
+  std::string nom, message;
+  int32_t type = 0, index2 = 0, index1 = 0, index = 0;
+  if (!Analyse_Cible_Affectation(f.Parametre1, nom, type, message, index2, index1, index)) {
+    Erreur_Execution(28);
+    return;
+  }
+  std::string item;
+  if (!Item_Data_Suivant(item)) { Erreur_Execution(60); return; }
+  bool faute;
+  switch (type) {
+    case 1: case 4: case 7: {
+      double x = Numerique(item, faute);
+      if (faute) { Erreur_Execution(29); return; }
+      const int32_t v = Entier_32(Arrondi(x));
+      if (type == 1) Ecrit_Valeur_Entiere(index, v);
+      else if (type == 4) Ecrit_Element_Entier_1D(index, index1, v);
+      else Ecrit_Element_Entier_2D(index, index1, index2, v);
+      return;
+    }
+    case 3: case 6: case 9: {
+      double x = Numerique(item, faute);
+      if (faute) { Erreur_Execution(29); return; }
+      if (type == 3) Ecrit_Valeur_Reelle(index, x);
+      else if (type == 6) Ecrit_Element_Reel_1D(index, index1, x);
+      else Ecrit_Element_Reel_2D(index, index1, index2, x);
+      return;
+    }
+    case 2: case 5: case 8: {
+      // A string item is a string expression: "text", a variable, a sum of texts.
+      std::string s = Chaine(item, faute);
+      if (faute) { Erreur_Execution(52); return; }
+      if (type == 2) Ecrit_Valeur_Chaine(index, s);
+      else if (type == 5) Ecrit_Element_Chaine_1D(index, index1, s);
+      else Ecrit_Element_Chaine_2D(index, index1, index2, s);
+      return;
+    }
+    default:
+      Erreur_Execution(28);
+      return;
+  }
+}
+
+void Bloc_RESTORE() {
+  TForm1& f = *Form1;
+  if (f.Data_Trouvee == 0) { Erreur_Execution(59); return; }
+  f.Ligne_Data = f.Ligne_Data_Debut;
+  f.Reste_Data = f.Reste_Data_Debut;
+}
+
+void Bloc_RESTORE_LABEL() {
+  TForm1& f = *Form1;
+  const std::string l = Depuis_Colonne(f.Instruction_Courante, 15);
+  int32_t index;
+  if (!Is_Label(l, index)) { Erreur_Execution(56); return; }
+  f.Restore_Data(l);
+  f.Ligne_Data = f.Ligne_Data_Debut;
+  f.Reste_Data = f.Reste_Data_Debut;
+}
+
 }  // namespace
 
-void Enregistre_Blocs_Controle() { Enregistre_Bloc(3002, Bloc_END); }
+void Enregistre_Blocs_Controle() {
+  Enregistre_Bloc(2001, Bloc_IF);
+  Enregistre_Bloc(2002, Bloc_IF_Ligne);
+  Enregistre_Bloc(4022, Bloc_ELSE);
+  Enregistre_Bloc(6006, Rien);  // END_IF
+  Enregistre_Bloc(3004, Bloc_FOR);
+  Enregistre_Bloc(4003, Bloc_NEXT);
+  Enregistre_Bloc(8019, Bloc_EXIT_FOR);
+  Enregistre_Bloc(5002, Bloc_WHILE);
+  Enregistre_Bloc(9016, Bloc_END_WHILE);
+  Enregistre_Bloc(10012, Bloc_EXIT_WHILE);
+  Enregistre_Bloc(6002, Rien);  // REPEAT
+  Enregistre_Bloc(5005, Bloc_UNTIL);
+  Enregistre_Bloc(11025, Bloc_EXIT_REPEAT);
+  Enregistre_Bloc(6013, Bloc_SELECT);
+  Enregistre_Bloc(4021, Bloc_CASE);
+  Enregistre_Bloc(10011, Rien);  // END_SELECT
+  Enregistre_Bloc(4001, Bloc_GOTO);
+  Enregistre_Bloc(5007, Bloc_GOSUB);
+  Enregistre_Bloc(6003, Bloc_RETURN);
+  Enregistre_Bloc(5004, Bloc_LABEL);
+  Enregistre_Bloc(3002, Bloc_END);
+  Enregistre_Bloc(4010, Bloc_STOP);
+  Enregistre_Bloc(9004, Bloc_TERMINATE);
+  Enregistre_Bloc(5020, Bloc_CHAIN);
+  Enregistre_Bloc(13018, Bloc_ON_ERROR_GOTO);
+  Enregistre_Bloc(14025, Bloc_OFF_ERROR_GOTO);
+  Enregistre_Bloc(4008, Rien);  // DATA: its template never lets a block run
+  Enregistre_Bloc(4009, Bloc_READ);
+  Enregistre_Bloc(7003, Bloc_RESTORE);
+  Enregistre_Bloc(13034, Bloc_RESTORE_LABEL);
+}

@@ -53,3 +53,26 @@ void Enregistre_Blocs_Impression();
 void Enregistre_Blocs_Creation_Objets();
 void Enregistre_Blocs_Evenements();
 void Enregistre_Blocs_Proprietes();
+void Enregistre_Blocs_Suppression_Objets();  // called by Enregistre_Blocs_Creation_Objets
+void Enregistre_Blocs_Textes();  // called by Enregistre_Blocs_Proprietes
+
+// The frame of the statements on an existing object, in its order: the object
+// number is evaluated (error 46) and range-tested before rounding (47); the
+// statement evaluates its further arguments (29 numeric, 52 string); then
+// Objet_Existant rounds the number and tests that the object exists (51).
+bool Evalue_Numero_Objet(const std::string& texte, double& valeur);
+bool Evalue_Argument_Numerique(const std::string& texte, double& valeur);
+bool Evalue_Argument_Chaine(const std::string& texte, std::string& valeur);
+bool Objet_Existant(double valeur, int32_t& n);
+// A numeric argument rounded half to even and taken as a 32-bit integer.
+int32_t Entier_Argument(double valeur);
+// The kinds that are controls (geometry, visibility, hints, colours...).
+bool Est_Controle(int32_t type);
+// The widget of object n (the main form for 0, the viewer of an HVIEWER),
+// nullptr when the object has none.
+class QWidget;
+QWidget* Widget_Objet(int32_t n);
+// Aligns a widget on its parent's client area, following its resizes (FULL_SPACE);
+// Annule_Plein_Espace ends it (TOP, LEFT, WIDTH, HEIGHT; the run reset of the main form).
+void Aligne_Sur_Parent(QWidget* w);
+void Annule_Plein_Espace(QWidget* w);

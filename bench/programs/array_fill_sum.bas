@@ -1,0 +1,13 @@
+DIM K%
+DIM I%
+DIM S
+DIM A(10000)
+FOR K% = 1 TO 50
+FOR I% = 0 TO 9999
+A(I%) = I% * 2
+NEXT I%
+FOR I% = 0 TO 9999
+S = S + A(I%)
+NEXT I%
+NEXT K%
+TERMINATE

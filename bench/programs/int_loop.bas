@@ -1,0 +1,6 @@
+DIM I%
+DIM A%
+FOR I% = 1 TO 2000000
+A% = A% + I% - (I% - 3)
+NEXT I%
+TERMINATE

@@ -1,0 +1,6 @@
+DIM I
+DIM X
+FOR I = 1 TO 2000000
+X = X * 0.5 + I / 3
+NEXT I
+TERMINATE

@@ -1,0 +1,10 @@
+DIM I%
+DIM J%
+DIM S$
+FOR I% = 1 TO 20000
+S$ = ""
+FOR J% = 1 TO 50
+S$ = S$ + "ab"
+NEXT J%
+NEXT I%
+TERMINATE

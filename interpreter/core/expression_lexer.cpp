@@ -1,0 +1,551 @@
+// The expression lexer, the token list and the passes that prepare it:
+// ADR addresses, variable values, string quotes and the decimal separator.
+//
+// Lexing depends only on the text (and on the separator settings and the
+// declared library function names, which the cache checks), so the lexed list
+// of each text is kept in a bounded cache. Literal tokens are kept with their
+// quotes removed, their separator normalised and their number value read,
+// except for texts with an ADR call, whose first ADR pass must see the
+// literals as written.
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/number_format.h"
+#include "interpreter/core/dnoyau.h"
+#include "interpreter/core/error.h"
+#include "interpreter/core/expression.h"
+#include "interpreter/core/unit1.h"
+#include "interpreter/core/variables.h"
+
+std::vector<std::string> SL_Express;
+std::string Types_Express;
+std::vector<Valeur_Jeton> Valeurs_Express;
+uint8_t Reduction_Effectuee = 0;
+
+// Set by Prepare_Expression when the passes that the reduction loops repeat
+// before their first pass would change nothing; cleared by the loops.
+bool Expression_Sans_ADR = false;
+bool Variables_Remplacees = false;
+
+namespace {
+
+// ---------------------------------------------------------------- small helpers
+bool Egal_Majuscules(std::string_view texte, std::string_view majuscules) {
+  if (texte.size() != majuscules.size()) return false;
+  for (size_t i = 0; i < texte.size(); ++i) {
+    char c = texte[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != majuscules[i]) return false;
+  }
+  return true;
+}
+
+void Aligne_Valeurs() {
+  if (Valeurs_Express.size() != SL_Express.size()) Valeurs_Express.resize(SL_Express.size());
+}
+
+// Applies the separator rule in place; true when the text changed.
+bool Normalise_En_Place(std::string& t) {
+  const char de = Separateur_Est_Point == 1 ? ',' : '.';
+  const char vers = Separateur_Est_Point == 1 ? '.' : ',';
+  size_t p = t.find(de);
+  if (p == std::string::npos) return false;
+  t[p] = vers;
+  return true;
+}
+
+// Removes the surrounding quotes of a T token; true when it did.
+bool Retire_Guillemets_Jeton(std::string& t) {
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') {
+    t.erase(t.size() - 1);
+    t.erase(0, 1);
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- number texts
+constexpr uint64_t kPuissances10[20] = {1ULL,
+                                        10ULL,
+                                        100ULL,
+                                        1000ULL,
+                                        10000ULL,
+                                        100000ULL,
+                                        1000000ULL,
+                                        10000000ULL,
+                                        100000000ULL,
+                                        1000000000ULL,
+                                        10000000000ULL,
+                                        100000000000ULL,
+                                        1000000000000ULL,
+                                        10000000000000ULL,
+                                        100000000000000ULL,
+                                        1000000000000000ULL,
+                                        10000000000000000ULL,
+                                        100000000000000000ULL,
+                                        1000000000000000000ULL,
+                                        10000000000000000000ULL};
+
+void Texte_Entier(int64_t v, std::string& texte) {
+  char tampon[24];
+  auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+  texte.assign(tampon, r.ptr);
+}
+
+// The fixed notation of the number format, computed exactly: |v| is M * 2^-s
+// with a 64-bit M, so the 15 significant digits are M * 10^k / 2^s rounded
+// half to even in 128-bit integers. The value read back from the text is
+// q / 10^k, both exact in extended precision, so one correctly rounded
+// division gives what the conversion of the text gives. False when the
+// number needs the scientific notation.
+bool Ecrit_Fixe(long double v, std::string& texte, Valeur_Jeton& valeur) {
+  // The extended format: a 64-bit mantissa with its leading bit, a 15-bit
+  // biased exponent; |v| = m * 2^(exposant - 16383 - 63) for a normal number.
+  static_assert(std::numeric_limits<long double>::digits == 64);
+  unsigned char octets[sizeof(long double)];
+  std::memcpy(octets, &v, sizeof v);
+  uint64_t m = 0;
+  std::memcpy(&m, octets, 8);
+  uint16_t haut = 0;
+  std::memcpy(&haut, octets + 8, 2);
+  const int biais = haut & 0x7FFF;
+  if (biais == 0 || (m >> 63) == 0) return false;
+  const int e2 = biais - 16383 + 1;  // |v| = (m / 2^64) * 2^e2
+  const int s = 64 - e2;
+  if (s <= 0 || s >= 120) return false;
+  // Decimal exponent estimate (floor((e2 - 1) * log10 2)), corrected below.
+  int d = ((e2 - 1) * 78913) >> 18;
+  int k = 14 - d;
+  unsigned __int128 produit = 0, q = 0;
+  for (int essai = 0;; ++essai) {
+    if (k < 0 || k > 19 || essai > 3) return false;
+    produit = static_cast<unsigned __int128>(m) * kPuissances10[k];
+    q = produit >> s;
+    if (q >= kPuissances10[15]) {
+      --k;
+    } else if (q < kPuissances10[14]) {
+      ++k;
+    } else {
+      break;
+    }
+  }
+  const unsigned __int128 un = 1;
+  const unsigned __int128 reste = produit & ((un << s) - 1);
+  const unsigned __int128 moitie = un << (s - 1);
+  if (reste > moitie || (reste == moitie && (q & 1) != 0)) ++q;
+  if (q == kPuissances10[15]) {
+    q = kPuissances10[14];
+    --k;
+  }
+  const int exposant = 14 - k;
+  if (exposant >= 15 || exposant < -4 || k < 0) return false;
+
+  char chiffres[16];
+  uint64_t n = static_cast<uint64_t>(q);
+  for (int i = 14; i >= 0; --i) {
+    chiffres[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  size_t nombre = 15;
+  while (nombre > 1 && chiffres[nombre - 1] == '0') --nombre;
+
+  texte.clear();
+  if (v < 0) texte.push_back('-');
+  if (exposant < 0) {
+    texte.push_back('0');
+    texte.push_back(Separateur_Decimal);
+    texte.append(static_cast<size_t>(-exposant - 1), '0');
+    texte.append(chiffres, nombre);
+  } else {
+    const size_t entiers = static_cast<size_t>(exposant) + 1;
+    if (nombre <= entiers) {
+      texte.append(chiffres, nombre);
+      texte.append(entiers - nombre, '0');
+    } else {
+      texte.append(chiffres, entiers);
+      texte.push_back(Separateur_Decimal);
+      texte.append(chiffres + entiers, nombre - entiers);
+    }
+  }
+  long double r = static_cast<long double>(static_cast<uint64_t>(q));
+  if (k > 0) r /= static_cast<long double>(kPuissances10[k]);
+  valeur.Valeur = v < 0 ? -r : r;
+  valeur.Etat = 1;
+  return true;
+}
+
+// ---------------------------------------------------------------- lexer
+enum class Etat_Lexeur { Aucun, Nombre, Nom, Comparaison, Chaine };
+
+bool Caractere_Nom(char c) {
+  return c == '$' || c == '%' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool Caractere_Nombre(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool Caractere_Comparaison(char c) { return c == '<' || c == '=' || c == '>'; }
+bool Operateur(char c) { return c == '*' || c == '+' || c == '-' || c == '/'; }
+bool Avant_Signe(char c) {
+  return c == '(' || c == '*' || c == '+' || c == '-' || c == '/' || c == '<' || c == '=' ||
+         c == '>';
+}
+
+bool Decoupe(const std::string& texte, std::vector<std::string>& jetons, std::string& types) {
+  jetons.clear();
+  types.clear();
+  std::string courant;
+  Etat_Lexeur etat = Etat_Lexeur::Aucun;
+  char precedent = 0;  // the previous non-blank character (0: none yet)
+
+  auto ajoute = [&](std::string t, char type) {
+    jetons.push_back(std::move(t));
+    types.push_back(type);
+  };
+  auto ferme = [&]() {
+    if (!courant.empty()) {
+      char type = 'N';
+      switch (etat) {
+        case Etat_Lexeur::Nom:
+          type = Est_Fonction_Numerique(courant) ? 'F' : Est_Fonction_Chaine(courant) ? 'W' : 'V';
+          break;
+        case Etat_Lexeur::Comparaison: type = 'C'; break;
+        case Etat_Lexeur::Chaine: type = 'T'; break;
+        default: type = 'N'; break;
+      }
+      ajoute(std::move(courant), type);
+      courant.clear();
+    }
+    etat = Etat_Lexeur::Aucun;
+  };
+  auto commence = [&](char c, Etat_Lexeur e) {
+    ferme();
+    courant.push_back(c);
+    etat = e;
+  };
+
+  for (char c : texte) {
+    if (etat == Etat_Lexeur::Chaine) {
+      courant.push_back(c);
+      if (c == '"') ferme();
+      if (c != ' ') precedent = c;
+      continue;
+    }
+    if (c == ' ') {
+      ferme();
+      continue;
+    }
+    if (c == '-' && (etat == Etat_Lexeur::Aucun || etat == Etat_Lexeur::Comparaison) &&
+        (precedent == 0 || Avant_Signe(precedent))) {
+      commence(c, Etat_Lexeur::Nombre);
+    } else if (Operateur(c) || c == '(' || c == ')' || c == ',') {
+      ferme();
+      ajoute(std::string(1, c), c);
+    } else if (Caractere_Nom(c)) {
+      if (etat == Etat_Lexeur::Nom)
+        courant.push_back(c);
+      else
+        commence(c, Etat_Lexeur::Nom);
+    } else if (Caractere_Nombre(c)) {
+      if (etat == Etat_Lexeur::Nom || etat == Etat_Lexeur::Nombre)
+        courant.push_back(c);
+      else
+        commence(c, Etat_Lexeur::Nombre);
+    } else if (Caractere_Comparaison(c)) {
+      if (etat == Etat_Lexeur::Comparaison)
+        courant.push_back(c);
+      else
+        commence(c, Etat_Lexeur::Comparaison);
+    } else if (c == '"') {
+      commence(c, Etat_Lexeur::Chaine);
+    } else {
+      return false;
+    }
+    precedent = c;
+  }
+  ferme();
+  return true;
+}
+
+// ---------------------------------------------------------------- the cache
+struct Expression_Lexee {
+  bool Correcte = false;
+  bool Brute = false;  // an ADR call: the tokens as lexed, every pass runs
+  std::vector<std::string> Jetons;
+  std::string Types;
+  std::vector<Valeur_Jeton> Valeurs;
+};
+
+struct Signature_Lexeur {
+  char Separateur = '.';
+  uint8_t Est_Point = 1;
+  int32_t Nombre_Fonctions = 0;
+  size_t Empreinte_Fonctions = 0;
+  bool operator==(const Signature_Lexeur&) const = default;
+};
+
+constexpr size_t kTaille_Cache = 4096;
+
+std::unordered_map<std::string, Expression_Lexee>& Cache() {
+  static std::unordered_map<std::string, Expression_Lexee> cache;
+  return cache;
+}
+
+Signature_Lexeur Signature_Courante() {
+  Signature_Lexeur s;
+  s.Separateur = Separateur_Decimal;
+  s.Est_Point = Separateur_Est_Point;
+  s.Nombre_Fonctions = Nombre_Fonctions_Librairie;
+  if (Nombre_Fonctions_Librairie > 0) {
+    size_t h = 0;
+    const size_t n = std::min<size_t>(static_cast<size_t>(Nombre_Fonctions_Librairie) + 1,
+                                      Table_Fonctions_Librairie.size());
+    for (size_t i = 1; i < n; ++i)
+      h = h * 1000003u ^ std::hash<std::string>{}(Table_Fonctions_Librairie[i].Nom);
+    s.Empreinte_Fonctions = h;
+  }
+  return s;
+}
+
+const Expression_Lexee& Lexe(const std::string& texte) {
+  static Signature_Lexeur signature;
+  auto& cache = Cache();
+  const Signature_Lexeur courante = Signature_Courante();
+  if (!(courante == signature)) {
+    cache.clear();
+    signature = courante;
+  }
+  auto it = cache.find(texte);
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= kTaille_Cache) cache.clear();
+
+  Expression_Lexee e;
+  e.Correcte = Decoupe(texte, e.Jetons, e.Types);
+  if (!e.Correcte) {
+    e.Jetons.clear();
+    e.Types.clear();
+  }
+  e.Valeurs.assign(e.Jetons.size(), Valeur_Jeton{});
+  for (size_t i = 0; i + 1 < e.Types.size(); ++i)
+    if (e.Types[i] == 'F' && e.Types[i + 1] == '(' && Egal_Majuscules(e.Jetons[i], "ADR"))
+      e.Brute = true;
+  if (!e.Brute) {
+    for (size_t i = 0; i < e.Jetons.size(); ++i) {
+      if (e.Types[i] == 'T') {
+        Retire_Guillemets_Jeton(e.Jetons[i]);
+      } else if (e.Types[i] == 'N') {
+        Normalise_En_Place(e.Jetons[i]);
+        long double v = 0;
+        const bool ok = Lit_Nombre(e.Jetons[i], v);
+        e.Valeurs[i].Valeur = ok ? v : 0;
+        e.Valeurs[i].Etat = ok ? 1 : 2;
+      }
+    }
+  }
+  return cache.emplace(texte, std::move(e)).first->second;
+}
+
+// The variable pass; with finalise the quote and separator rules are applied
+// at once to the tokens it writes (the literal tokens had them already).
+void Remplace_Variables_Passe(bool finalise) {
+  Aligne_Valeurs();
+  std::string majuscules;
+  for (size_t i = 0; i < SL_Express.size(); ++i) {
+    if (Types_Express[i] != 'V') continue;
+    int32_t k = 0;
+    if (!Cherche_Variable_Vue(SL_Express[i], k)) continue;
+    const Tableau_Variables& e = Table_Variables[static_cast<size_t>(k)];
+    std::string& t = SL_Express[i];
+    Valeur_Jeton& v = Valeurs_Express[i];
+    switch (e.Code_Type) {
+      case 1:
+        Texte_Entier(e.Entier, t);
+        v.Valeur = e.Entier;
+        v.Etat = 1;
+        Types_Express[i] = 'N';
+        break;
+      case 2: {
+        majuscules.assign(t);
+        for (char& c : majuscules)
+          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        const int32_t code = Code_Systeme_Chaine(majuscules);
+        t = code != 0 ? Valeur_Systeme_Chaine(code) : e.Chaine;
+        v = Valeur_Jeton{};
+        Types_Express[i] = 'T';
+        if (finalise) Retire_Guillemets_Jeton(t);
+        break;
+      }
+      case 3: {
+        majuscules.assign(t);
+        for (char& c : majuscules)
+          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        const int32_t code = Code_Systeme_Reel(majuscules);
+        const double r = code != 0 ? Valeur_Systeme_Reelle(code) : e.Reel;
+        Ecrit_Nombre(r, t, v);
+        Types_Express[i] = 'N';
+        if (finalise && Normalise_En_Place(t)) v = Valeur_Jeton{};
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- token values
+bool Lit_Nombre_Jeton(size_t i, long double& valeur) {
+  Aligne_Valeurs();
+  Valeur_Jeton& j = Valeurs_Express[i];
+  if (j.Etat == 0) {
+    long double v = 0;
+    j.Etat = Lit_Nombre(SL_Express[i], v) ? 1 : 2;
+    j.Valeur = j.Etat == 1 ? v : 0;
+  }
+  if (j.Etat != 1) return false;
+  valeur = j.Valeur;
+  return true;
+}
+
+long double Nombre_Jeton(size_t i) {
+  long double v = 0;
+  if (Lit_Nombre_Jeton(i, v)) return v;
+  return Convertit_Nombre(SL_Express[i]);  // raises
+}
+
+void Ecrit_Nombre(long double v, std::string& texte, Valeur_Jeton& valeur) {
+  if (std::isfinite(v)) {
+    const long double a = std::fabs(v);
+    const int64_t n = a < 1e15L ? static_cast<int64_t>(v) : 0;
+    if (a < 1e15L && static_cast<long double>(n) == v) {
+      Texte_Entier(n, texte);
+      valeur.Valeur = static_cast<long double>(n);
+      valeur.Etat = 1;
+      return;
+    }
+    if (a >= 1e-5L && a < 1e15L && Ecrit_Fixe(v, texte, valeur)) return;
+  }
+  texte = Format_Nombre(v);
+  valeur = Valeur_Jeton{};
+}
+
+void Remplace_Jetons(size_t i, size_t nombre, const std::string& texte, char type) {
+  Aligne_Valeurs();
+  SL_Express[i] = texte;
+  Valeurs_Express[i] = Valeur_Jeton{};
+  if (nombre > 1) {
+    SL_Express.erase(SL_Express.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                     SL_Express.begin() + static_cast<std::ptrdiff_t>(i + nombre));
+    Valeurs_Express.erase(Valeurs_Express.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                          Valeurs_Express.begin() + static_cast<std::ptrdiff_t>(i + nombre));
+  }
+  Types_Express.replace(i, nombre, 1, type);
+}
+
+void Remplace_Jetons_Nombre(size_t i, size_t nombre, long double v) {
+  Aligne_Valeurs();
+  Remplace_Jetons(i, nombre, std::string(), 'N');
+  Ecrit_Nombre(v, SL_Express[i], Valeurs_Express[i]);
+}
+
+void Remplace_Jetons_Entier(size_t i, size_t nombre, int64_t v) {
+  Aligne_Valeurs();
+  Remplace_Jetons(i, nombre, std::string(), 'N');
+  Texte_Entier(v, SL_Express[i]);
+  Valeurs_Express[i].Valeur = static_cast<long double>(v);
+  Valeurs_Express[i].Etat = 1;
+}
+
+// ---------------------------------------------------------------- lexer and passes
+bool Decoupe_Expression(const std::string& texte) {
+  Expression_Sans_ADR = false;
+  Variables_Remplacees = false;
+  const bool ok = Decoupe(texte, SL_Express, Types_Express);
+  Valeurs_Express.assign(SL_Express.size(), Valeur_Jeton{});
+  return ok;
+}
+
+void Prepare_Expression(const std::string& texte) {
+  const Expression_Lexee& e = Lexe(texte);
+  if (!e.Correcte) {
+    static const std::string anglais = "Sequence error, bad character";
+    static const std::string francais = "Erreur dans la s\xE9quence, mauvais caract\xE8re";
+    SL_Express.clear();
+    Types_Express.clear();
+    Valeurs_Express.clear();
+    Erreur_Evaluation = 1;
+    Message_Erreur_Evaluation = Selon_Langue(anglais, francais);
+    return;
+  }
+  SL_Express = e.Jetons;
+  Types_Express = e.Types;
+  Valeurs_Express = e.Valeurs;
+  if (e.Brute) {
+    Remplace_ADR();
+    Remplace_Variables_Passe(false);
+    Retire_Guillemets();
+    for (size_t i = 0; i < SL_Express.size(); ++i)
+      if (Types_Express[i] == 'N' && Normalise_En_Place(SL_Express[i]))
+        Valeurs_Express[i] = Valeur_Jeton{};
+    Expression_Sans_ADR = false;
+  } else {
+    Remplace_Variables_Passe(true);
+    Expression_Sans_ADR = true;
+  }
+  Variables_Remplacees = true;
+}
+
+void Remplace_ADR() {
+  Aligne_Valeurs();
+  for (size_t i = 0; i + 2 < SL_Express.size(); ++i) {
+    if (Types_Express[i] != 'F' || Types_Express[i + 1] != '(' || !Egal_Majuscules(SL_Express[i], "ADR"))
+      continue;
+    int32_t k = 0;
+    if (!Cherche_Variable_Vue(SL_Express[i + 2], k)) continue;
+    const int64_t adresse = Adresse_Variable(k);
+    Texte_Entier(adresse, SL_Express[i + 2]);
+    Types_Express[i + 2] = 'N';
+    Valeurs_Express[i + 2].Valeur = static_cast<long double>(adresse);
+    Valeurs_Express[i + 2].Etat = 1;
+  }
+}
+
+void Remplace_Variables() { Remplace_Variables_Passe(false); }
+
+void Retire_Guillemets() {
+  Aligne_Valeurs();
+  for (size_t i = 0; i < SL_Express.size(); ++i)
+    if (Types_Express[i] == 'T' && Retire_Guillemets_Jeton(SL_Express[i]))
+      Valeurs_Express[i] = Valeur_Jeton{};
+}
+
+void Normalise_Nombres() {
+  Aligne_Valeurs();
+  for (size_t i = 0; i < SL_Express.size(); ++i)
+    if (Types_Express[i] == 'N' && Normalise_En_Place(SL_Express[i]))
+      Valeurs_Express[i] = Valeur_Jeton{};
+}
+
+void Normalise_Separateur_Nombre(const std::string& entree, std::string& sortie) {
+  sortie = entree;
+  Normalise_En_Place(sortie);
+}
+
+void Normalise_Separateur_Resultat() {
+  if (Separateur_Est_Point != 0 || SL_Express.empty()) return;
+  Aligne_Valeurs();
+  size_t p = SL_Express[0].find(',');
+  if (p == std::string::npos) return;
+  SL_Express[0][p] = '.';
+  Valeurs_Express[0] = Valeur_Jeton{};
+}
+
+void Vide_Expression() {
+  SL_Express.clear();
+  Types_Express.clear();
+  Valeurs_Express.clear();
+  Expression_Sans_ADR = false;
+  Variables_Remplacees = false;
+}

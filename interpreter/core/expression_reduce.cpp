@@ -1,0 +1,449 @@
+// The reducers and the reduction loops. Each reducer looks for the first
+// occurrence of its pattern in Types_Express and rewrites that place only.
+#include <array>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/number_format.h"
+#include "interpreter/core/dnoyau.h"
+#include "interpreter/core/error.h"
+#include "interpreter/core/expression.h"
+#include "interpreter/core/unit1.h"
+#include "interpreter/core/variables.h"
+
+extern bool Expression_Sans_ADR;
+extern bool Variables_Remplacees;
+
+void (*Reducteur_Fonction_Librairie)() = nullptr;
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+std::string Majuscules(std::string_view t) {
+  std::string r(t);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return r;
+}
+
+bool Egal_Majuscules(std::string_view texte, std::string_view majuscules) {
+  if (texte.size() != majuscules.size()) return false;
+  for (size_t i = 0; i < texte.size(); ++i) {
+    char c = texte[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != majuscules[i]) return false;
+  }
+  return true;
+}
+
+size_t Cherche(std::string_view motif) { return std::string_view(Types_Express).find(motif); }
+
+bool Commence_Par(std::string_view motif) {
+  return std::string_view(Types_Express).substr(0, motif.size()) == motif;
+}
+
+void Depassement_Indice() {
+  static const std::string anglais = "Index overflow";
+  static const std::string francais = "D\xE9passement d'indice";
+  Erreur_Evaluation = 1;
+  Message_Erreur_Evaluation = Selon_Langue(anglais, francais);
+}
+
+// ---------------------------------------------------------------- function registry
+using Table_Noms = std::unordered_map<std::string, Fonction_Expression>;
+
+std::array<Table_Noms, static_cast<size_t>(Motif_Fonction::Nombre_Motifs)>& Registre() {
+  static std::array<Table_Noms, static_cast<size_t>(Motif_Fonction::Nombre_Motifs)> registre;
+  return registre;
+}
+
+// ---------------------------------------------------------------- arithmetic
+// Replaces N op N at p by the sum (op '+') or the difference (op '-').
+void Somme_En(size_t p, char op) {
+  const long double a = Nombre_Jeton(p);
+  const long double b = Nombre_Jeton(p + 2);
+  Remplace_Jetons_Nombre(p, 3, op == '+' ? a + b : a - b);
+  Reduction_Effectuee = 1;
+}
+
+void Reduit_Division() {
+  const size_t p = Cherche("N/N");
+  if (p == npos) return;
+  long double a = 0, b = 0;
+  if (!Lit_Nombre_Jeton(p, a) || !Lit_Nombre_Jeton(p + 2, b)) {
+    static const std::string anglais = "Error when dividing";
+    static const std::string francais = "Erreur pendant la division";
+    Erreur_Evaluation = 1;
+    Message_Erreur_Evaluation = Selon_Langue(anglais, francais);
+    return;
+  }
+  Remplace_Jetons_Nombre(p, 3, a / b);
+  Reduction_Effectuee = 1;
+}
+
+void Reduit_Multiplication() {
+  const size_t p = Cherche("N*N");
+  if (p == npos) return;
+  const long double a = Nombre_Jeton(p);
+  const long double b = Nombre_Jeton(p + 2);
+  Remplace_Jetons_Nombre(p, 3, a * b);
+  Reduction_Effectuee = 1;
+}
+
+// N+N (op '+') and N-N (op '-'). + and - go left to right; a pair is reduced
+// at the start or the end of the expression or inside one of 16 contexts.
+// After a '-' the pair takes the other operation: a - b + c = a - (b - c)
+// and a - b - c = a - (b + c).
+void Reduit_Somme(char op) {
+  const std::string& s = Types_Express;
+  const size_t len = s.size();
+  const char autre = op == '+' ? '-' : '+';
+  auto paire = [&](size_t p) { return s[p] == 'N' && s[p + 1] == op && s[p + 2] == 'N'; };
+
+  if (len == 3 && paire(0)) return Somme_En(0, op);
+  if (len > 3 && paire(0) && s[3] != '*' && s[3] != '/') return Somme_En(0, op);
+  if (len > 3 && paire(len - 3)) {
+    const char avant = s[len - 4];
+    if (avant != '*' && avant != '/') return Somme_En(len - 3, avant == '-' ? autre : op);
+  }
+  if (len < 5) return;
+  static constexpr char kAvant[4] = {'+', '(', ',', '-'};
+  static constexpr char kApres[4] = {'+', '-', ')', ','};
+  char contexte[6] = {0, 'N', op, 'N', 0, 0};
+  for (char a : kAvant) {
+    for (char b : kApres) {
+      contexte[0] = a;
+      contexte[4] = b;
+      const size_t p = Cherche(std::string_view(contexte, 5));
+      if (p != npos) return Somme_En(p + 1, a == '-' ? autre : op);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- functions
+void Reduit_Fonction(const Table_Noms& table, std::string_view lettres) {
+  if (table.empty()) return;
+  const size_t p = Cherche(lettres);
+  if (p == npos) return;
+  Appel_Fonction appel;
+  appel.Nom = Majuscules(SL_Express[p]);
+  auto it = table.find(appel.Nom);
+  if (it == table.end()) return;
+  appel.Position = p;
+  appel.Nombre_Arguments = static_cast<int>(lettres.size() - 2) / 2;
+  if (!it->second(appel)) return;
+  Remplace_Jetons(p, lettres.size(), appel.Resultat, appel.Type_Resultat);
+  Valeurs_Express[p] = appel.Valeur_Resultat;
+  Reduction_Effectuee = 1;
+}
+
+bool Fonction_ADR(Appel_Fonction& appel) {
+  // The variable was replaced by its address when the list was prepared.
+  appel.Resultat_Reel(appel.Reel(1));
+  return true;
+}
+
+// ---------------------------------------------------------------- array elements
+void Reduit_Element_Tableau_1D() {
+  const size_t p = Cherche("V(N)");
+  if (p == npos) return;
+  int32_t k = 0;
+  if (!Cherche_Variable_Vue(SL_Express[p], k)) return;
+  const int32_t i = Convertit_Entier(SL_Express[p + 2]);
+  const std::string nom = Majuscules(SL_Express[p]);
+  const int32_t type = Table_Variables[static_cast<size_t>(k)].Code_Type;
+  // A name of another shape accepts only index 0 and has no element: refused.
+  if (!Indice_Valide_1D(nom, i) || type < 4 || type > 6) return Depassement_Indice();
+  switch (type) {
+    case 4: Remplace_Jetons_Entier(p, 4, Lit_Element_Entier_1D(nom, i)); break;
+    case 5: Remplace_Jetons(p, 4, Lit_Element_Chaine_1D(nom, i), 'T'); break;
+    default: Remplace_Jetons_Nombre(p, 4, Lit_Element_Reel_1D(nom, i)); break;
+  }
+  Reduction_Effectuee = 1;
+}
+
+void Reduit_Element_Tableau_2D() {
+  const size_t p = Cherche("V(N,N)");
+  if (p == npos) return;
+  int32_t k = 0;
+  if (!Cherche_Variable_Vue(SL_Express[p], k)) return;
+  const int32_t i = Convertit_Entier(SL_Express[p + 2]);
+  const int32_t j = Convertit_Entier(SL_Express[p + 4]);
+  const std::string nom = Majuscules(SL_Express[p]);
+  const int32_t type = Table_Variables[static_cast<size_t>(k)].Code_Type;
+  if (!Indices_Valides_2D(nom, i, j) || type < 7 || type > 9) return Depassement_Indice();
+  switch (type) {
+    case 7: Remplace_Jetons_Entier(p, 6, Lit_Element_Entier_2D(nom, i, j)); break;
+    case 8: Remplace_Jetons(p, 6, Lit_Element_Chaine_2D(nom, i, j), 'T'); break;
+    default: Remplace_Jetons_Nombre(p, 6, Lit_Element_Reel_2D(nom, i, j)); break;
+  }
+  Reduction_Effectuee = 1;
+}
+
+// ---------------------------------------------------------------- parentheses, concatenation
+// Removes the parentheses of the three tokens ( X ) at p.
+void Retire_Parentheses(size_t p) {
+  SL_Express.erase(SL_Express.begin() + static_cast<std::ptrdiff_t>(p + 2));
+  SL_Express.erase(SL_Express.begin() + static_cast<std::ptrdiff_t>(p));
+  Valeurs_Express.erase(Valeurs_Express.begin() + static_cast<std::ptrdiff_t>(p + 2));
+  Valeurs_Express.erase(Valeurs_Express.begin() + static_cast<std::ptrdiff_t>(p));
+  Types_Express.erase(p + 2, 1);
+  Types_Express.erase(p, 1);
+  Reduction_Effectuee = 1;
+}
+
+void Reduit_Parentheses() {
+  if (Commence_Par("(N)")) return Retire_Parentheses(0);
+  if (Types_Express.size() < 4) return;
+  static constexpr std::string_view kContextes[] = {"((N)", "+(N)", "-(N)", "*(N)",
+                                                    "/(N)", ",(N)", "C(N)"};
+  for (std::string_view c : kContextes) {
+    const size_t p = Cherche(c);
+    if (p != npos) return Retire_Parentheses(p + 1);
+  }
+}
+
+void Reduit_Concatenation() {
+  const size_t p = Cherche("T+T");
+  if (p == npos) return;
+  std::string t = SL_Express[p];
+  t += SL_Express[p + 2];
+  Remplace_Jetons(p, 3, t, 'T');
+  Reduction_Effectuee = 1;
+}
+
+// ---------------------------------------------------------------- the numeric pass
+enum class Genre_Etape : uint8_t {
+  Division, Multiplication, Addition, Soustraction, Fonction, Librairie, Tableau_1D, Tableau_2D,
+  Parentheses, Concatenation
+};
+struct Etape {
+  Genre_Etape Genre;
+  Motif_Fonction Motif = Motif_Fonction::Nombre_Motifs;
+  std::string_view Lettres = {};
+};
+
+constexpr Etape kPasse[] = {
+    {Genre_Etape::Division},
+    {Genre_Etape::Multiplication},
+    {Genre_Etape::Addition},
+    {Genre_Etape::Soustraction},
+    {Genre_Etape::Fonction, Motif_Fonction::F_N, "F(N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_NN, "F(N,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_NNN, "F(N,N,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_T, "F(T)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TT, "F(T,T)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TN, "F(T,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TTT, "F(T,T,T)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TTN, "F(T,T,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TN, "F(T,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TNN, "F(T,N,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TNNN, "F(T,N,N,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TNNNN, "F(T,N,N,N,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TNNNNN, "F(T,N,N,N,N,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::F_TNNNNNN, "F(T,N,N,N,N,N,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_T_Nombre, "W(T)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_N, "W(N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_T, "W(T)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_TN, "W(T,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_TTN, "W(T,T,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_TTT, "W(T,T,T)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_NT, "W(N,T)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_NN, "W(N,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_NNN, "W(N,N,N)"},
+    {Genre_Etape::Fonction, Motif_Fonction::W_TNN, "W(T,N,N)"},
+    {Genre_Etape::Librairie},
+    {Genre_Etape::Tableau_1D},
+    {Genre_Etape::Tableau_2D},
+    {Genre_Etape::Parentheses},
+    {Genre_Etape::Concatenation},
+};
+
+void Passe_Numerique() {
+  // The letters ( F W V are never created by a reducer: a step whose pattern
+  // needs one that the pass starts without cannot act in this pass.
+  const std::string_view types(Types_Express);
+  const bool parenthese = types.find('(') != npos;
+  const bool f = parenthese && types.find('F') != npos;
+  const bool w = parenthese && types.find('W') != npos;
+  const bool v = parenthese && types.find('V') != npos;
+  auto& registre = Registre();
+  for (const Etape& e : kPasse) {
+    switch (e.Genre) {
+      case Genre_Etape::Division: Reduit_Division(); break;
+      case Genre_Etape::Multiplication: Reduit_Multiplication(); break;
+      case Genre_Etape::Addition: Reduit_Somme('+'); break;
+      case Genre_Etape::Soustraction: Reduit_Somme('-'); break;
+      case Genre_Etape::Fonction:
+        if (e.Lettres[0] == 'F' ? f : w)
+          Reduit_Fonction(registre[static_cast<size_t>(e.Motif)], e.Lettres);
+        break;
+      case Genre_Etape::Librairie:
+        if (f && Nombre_Fonctions_Librairie > 0 && Reducteur_Fonction_Librairie != nullptr)
+          Reducteur_Fonction_Librairie();
+        break;
+      case Genre_Etape::Tableau_1D:
+        if (v) Reduit_Element_Tableau_1D();
+        break;
+      case Genre_Etape::Tableau_2D:
+        if (v) Reduit_Element_Tableau_2D();
+        break;
+      case Genre_Etape::Parentheses:
+        if (parenthese) Reduit_Parentheses();
+        break;
+      case Genre_Etape::Concatenation: Reduit_Concatenation(); break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- logical reducers
+void Remplace_Par_Logique(size_t p, size_t nombre, bool v) {
+  Remplace_Jetons(p, nombre, v ? "T" : "F", 'L');
+  Reduction_Effectuee = 1;
+}
+
+void Reduit_Comparaison_Nombres() {
+  const size_t p = Cherche("NCN");
+  if (p == npos) return;
+  const double a = static_cast<double>(Nombre_Jeton(p));
+  const double b = static_cast<double>(Nombre_Jeton(p + 2));
+  const std::string& op = SL_Express[p + 1];
+  bool r;
+  if (op == "=")
+    r = a == b;
+  else if (op == "<")
+    r = a < b;
+  else if (op == ">")
+    r = a > b;
+  else if (op == "<=" || op == "=<")
+    r = a <= b;
+  else if (op == ">=" || op == "=>")
+    r = a >= b;
+  else if (op == "<>" || op == "><")
+    r = a != b;
+  else
+    return;
+  Remplace_Par_Logique(p, 3, r);
+}
+
+void Reduit_Comparaison_Textes() {
+  const size_t p = Cherche("TCT");
+  if (p == npos) return;
+  const std::string& op = SL_Express[p + 1];
+  bool r;
+  if (op == "=")
+    r = SL_Express[p] == SL_Express[p + 2];
+  else if (op == "<>" || op == "><")
+    r = SL_Express[p] != SL_Express[p + 2];
+  else
+    return;
+  Remplace_Par_Logique(p, 3, r);
+}
+
+// AND and OR look at the same first L V L: equal precedence, left to right.
+void Reduit_AND_OR(bool et) {
+  const size_t p = Cherche("LVL");
+  if (p == npos) return;
+  if (!Egal_Majuscules(SL_Express[p + 1], et ? "AND" : "OR")) return;
+  const bool a = SL_Express[p] == "T", b = SL_Express[p + 2] == "T";
+  Remplace_Par_Logique(p, 3, et ? (a && b) : (a || b));
+}
+
+void Reduit_NOT() {
+  const size_t p = Cherche("V(L)");
+  if (p == npos || !Egal_Majuscules(SL_Express[p], "NOT")) return;
+  Remplace_Par_Logique(p, 4, SL_Express[p + 2] != "T");
+}
+
+void Reduit_Parentheses_Logiques() {
+  if (Commence_Par("(L)")) return Retire_Parentheses(0);
+  if (Types_Express.size() < 4) return;
+  size_t p = Cherche("V(L)");
+  if (p != npos && !Egal_Majuscules(SL_Express[p], "NOT")) Retire_Parentheses(p + 1);
+  p = Cherche("((L)");
+  if (p != npos) return Retire_Parentheses(p + 1);
+  p = Cherche("(L))");
+  if (p != npos) Retire_Parentheses(p);
+}
+
+// Step 1 of the loops: the ADR and variable passes once more (skipped when
+// the preparation of this same list has made them idle).
+void Debut_Boucle() {
+  Erreur_Evaluation = 0;
+  Reduction_Effectuee = 1;
+  if (!Expression_Sans_ADR) Remplace_ADR();
+  if (!Variables_Remplacees) Remplace_Variables();
+  Expression_Sans_ADR = false;
+  Variables_Remplacees = false;
+}
+
+struct Registre_Initial {
+  Registre_Initial() { Enregistre_Fonction(Motif_Fonction::F_N, "ADR", Fonction_ADR); }
+} registre_initial;
+
+}  // namespace
+
+// ---------------------------------------------------------------- registry
+void Enregistre_Fonction(Motif_Fonction motif, const std::string& nom, Fonction_Expression f) {
+  Table_Noms& table = Registre()[static_cast<size_t>(motif)];
+  if (f == nullptr)
+    table.erase(Majuscules(nom));
+  else
+    table[Majuscules(nom)] = f;
+}
+
+Fonction_Expression Cherche_Fonction(Motif_Fonction motif, const std::string& nom) {
+  const Table_Noms& table = Registre()[static_cast<size_t>(motif)];
+  auto it = table.find(Majuscules(nom));
+  return it == table.end() ? nullptr : it->second;
+}
+
+void Appel_Fonction::Resultat_Reel(long double v) {
+  Type_Resultat = 'N';
+  Ecrit_Nombre(v, Resultat, Valeur_Resultat);
+}
+
+void Appel_Fonction::Resultat_Entier(int64_t v) {
+  Type_Resultat = 'N';
+  Resultat = std::to_string(v);
+  Valeur_Resultat.Valeur = static_cast<long double>(v);
+  Valeur_Resultat.Etat = 1;
+}
+
+void Appel_Fonction::Resultat_Texte(const std::string& t) {
+  Type_Resultat = 'T';
+  Resultat = t;
+  Valeur_Resultat = Valeur_Jeton{};
+}
+
+// ---------------------------------------------------------------- loops
+void Boucle_Reduction_Numerique() {
+  Debut_Boucle();
+  // Every pattern has two letters or more: a lone token ends the loop as the
+  // pass that would find nothing to reduce does.
+  while (Reduction_Effectuee == 1 && Erreur_Evaluation == 0 && Types_Express.size() > 1) {
+    Reduction_Effectuee = 0;
+    Passe_Numerique();
+  }
+  if (Erreur_Evaluation == 0 && Types_Express.size() <= 1) Reduction_Effectuee = 0;
+}
+
+void Boucle_Reduction_Chaine() { Boucle_Reduction_Numerique(); }
+
+void Boucle_Reduction_Logique() {
+  Boucle_Reduction_Numerique();
+  Erreur_Evaluation = 0;  // a fault of the numeric loop is dropped; its detail stays
+  Reduction_Effectuee = 1;
+  while (Reduction_Effectuee == 1 && Erreur_Evaluation == 0 && Types_Express.size() > 1) {
+    Reduction_Effectuee = 0;
+    Reduit_Comparaison_Nombres();
+    Reduit_Comparaison_Textes();
+    Reduit_AND_OR(true);
+    Reduit_AND_OR(false);
+    Reduit_NOT();
+    Reduit_Parentheses_Logiques();
+  }
+  if (Erreur_Evaluation == 0 && Types_Express.size() <= 1) Reduction_Effectuee = 0;
+}
+

@@ -1,0 +1,51 @@
+// Deleting objects.
+// Keywords: DELETE.
+#include "common/number_format.h"
+#include "interpreter/core/dobjos.h"
+#include "interpreter/core/error.h"
+#include "interpreter/core/expression.h"
+#include "interpreter/core/unit1.h"
+#include "interpreter/executor/executor.h"
+
+namespace {
+
+// DELETE n: the object and its children.
+void Bloc_DELETE() {
+  TForm1& f = *Form1;
+  Erreur_Evaluation = 0;
+  double valeur = Evalue_Expression_Numerique(f.Parametre1);
+  if (Erreur_Evaluation) {
+    Erreur_Execution(46);
+    return;
+  }
+  if (!(valeur >= 0 && valeur <= static_cast<double>(f.Capacite_Objets))) {
+    Erreur_Execution(47);
+    return;
+  }
+  const int32_t n = static_cast<int32_t>(Arrondi(valeur));
+  if (n == 0) {
+    Erreur_Execution(84);
+    return;
+  }
+  if (Not_Object(n)) {
+    Erreur_Execution(51);
+    return;
+  }
+  if (n == f.Cible_2D) {
+    Erreur_Execution(85);
+    return;
+  }
+  if (n == f.Cible_Commandes) {
+    Erreur_Execution(86);
+    return;
+  }
+  if (n == f.Cible_Affichage) {
+    Erreur_Execution(87);
+    return;
+  }
+  Supprime_Objet(n);
+}
+
+}  // namespace
+
+void Enregistre_Blocs_Suppression_Objets() { Enregistre_Bloc(6008, Bloc_DELETE); }
