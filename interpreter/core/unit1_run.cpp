@@ -48,7 +48,9 @@ void TForm1::Boucle_Execution() {
       Execute_Instruction();
       if (Programme_Arrete) break;
       if (Reexecuter) Execute_Instruction();
-      if (Programme_Arrete) break;
+      // Once the application was asked to terminate (its main form closed
+      // while a statement pumped messages) the program does not go on.
+      if (Programme_Arrete || Terminaison_Demandee()) break;
     }
     ++Ligne_Courante;
     if (Ligne_Courante > Derniere_Ligne || Ligne_Courante < 0) break;

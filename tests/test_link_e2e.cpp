@@ -1,0 +1,171 @@
+// The editor link end to end: the real meridolan binary, driven by an editor
+// window of this process; and built stand-alone programs.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include "common/link.h"
+#include "common/string_list.h"
+#include "tests/harness.h"
+
+namespace {
+
+constexpr const char* kInterpreteur = "MERIDOLAN V 0.9.27";
+
+bool Pompe(const std::function<bool()>& fait, int ms = 20000) {
+  QDeadlineTimer limite(ms);
+  while (!fait()) {
+    if (limite.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ::usleep(2000);
+  }
+  return true;
+}
+
+// An editor window in a private socket folder, and an interpreter process
+// started in the same folder.
+class Lien_Bout_En_Bout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier_.isValid());
+    ancien_ = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", dossier_.path().toLocal8Bit());
+    editeur_.Gestionnaire = [this](const Trame& t) {
+      if (t.kind == Trame_Rapport) rapports_.push_back(Nom_Atome(t));
+      return 0;
+    };
+    ASSERT_TRUE(editeur_.Ecoute("MERIDOLAN EDITOR"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", dossier_.path());
+    interpreteur_.setProcessEnvironment(env);
+    interpreteur_.start(MERIDOLAN_BINARY, {});
+    ASSERT_TRUE(interpreteur_.waitForStarted(10000));
+    ASSERT_TRUE(Pompe([] { return Fenetre_Existe(kInterpreteur); }));
+  }
+  void TearDown() override {
+    if (interpreteur_.state() != QProcess::NotRunning) {
+      interpreteur_.kill();
+      interpreteur_.waitForFinished(10000);
+    }
+    editeur_.Arrete();
+    qputenv("XDG_RUNTIME_DIR", ancien_);
+  }
+  bool Envoie(const std::string& programme) {
+    int32_t r = 0;
+    return Envoie_Trame(kInterpreteur, Trame_Programme(Decoupe_Lignes(programme)), &r);
+  }
+  bool Fini() {
+    return Pompe([this] { return interpreteur_.state() == QProcess::NotRunning; });
+  }
+
+  QTemporaryDir dossier_;
+  QByteArray ancien_;
+  Lien_Fenetre editeur_;
+  QProcess interpreteur_;
+  std::vector<std::string> rapports_;
+};
+
+}  // namespace
+
+TEST_F(Lien_Bout_En_Bout, RunTimeErrorIsReportedWithItsLine) {
+  ASSERT_TRUE(Envoie("REM first\nFOO"));
+  ASSERT_TRUE(Fini());
+  ASSERT_EQ(rapports_.size(), 1u);
+  EXPECT_EQ(rapports_[0], "2/(32) Illegal instruction");
+}
+
+TEST_F(Lien_Bout_En_Bout, StructureErrorIsReportedWithoutLine) {
+  ASSERT_TRUE(Envoie("NEXT I"));
+  ASSERT_TRUE(Fini());
+  ASSERT_EQ(rapports_.size(), 1u);
+  EXPECT_EQ(rapports_[0], "-1/(9) More NEXT than FOR");
+}
+
+TEST_F(Lien_Bout_En_Bout, CloseReportsAndEnds) {
+  ASSERT_TRUE(Envoie("END"));
+  // The program runs on the next tick and ends; its window stays.
+  Pompe([] { return false; }, 800);
+  EXPECT_TRUE(Fenetre_Existe(kInterpreteur));
+  int32_t r = 0;
+  ASSERT_TRUE(Envoie_Trame(kInterpreteur, Trame{Trame_Close, 0, 0, {}}, &r));
+  ASSERT_TRUE(Fini());
+  ASSERT_EQ(rapports_.size(), 1u);
+  EXPECT_EQ(rapports_[0], "-2/Close");
+}
+
+TEST_F(Lien_Bout_En_Bout, SecondProgramIsIgnoredWhileTheFirstRuns) {
+  // The first program loops in a WHILE, which pumps messages.
+  ASSERT_TRUE(Envoie("WHILE 1 = 1\nEND_WHILE"));
+  Pompe([] { return false; }, 800);
+  ASSERT_TRUE(Envoie("FOO"));
+  Pompe([] { return false; }, 800);
+  EXPECT_TRUE(rapports_.empty());
+  int32_t r = 0;
+  ASSERT_TRUE(Envoie_Trame(kInterpreteur, Trame{Trame_Close, 0, 0, {}}, &r));
+  ASSERT_TRUE(Fini());
+  ASSERT_EQ(rapports_.size(), 1u);
+  EXPECT_EQ(rapports_[0], "-2/Close");
+}
+
+TEST_F(Lien_Bout_En_Bout, NextProgramRunsAfterTheFirstEnded) {
+  ASSERT_TRUE(Envoie("END"));
+  Pompe([] { return false; }, 800);
+  ASSERT_TRUE(Envoie("\n\nFOO"));
+  ASSERT_TRUE(Fini());
+  ASSERT_EQ(rapports_.size(), 1u);
+  EXPECT_EQ(rapports_[0], "3/(32) Illegal instruction");
+}
+
+namespace {
+
+std::string Construit(const std::string& programme, const std::string& dossier) {
+  std::string source = dossier + "/app.bas";
+  std::ofstream(source, std::ios::binary) << programme;
+  std::string sortie = dossier + "/app";
+  QProcess b;
+  b.start(QString(MERIDOLAN_TOOLS_DIR) + "/meridolan-build",
+          {MERIDOLAN_BINARY, QString::fromStdString(source), QString::fromStdString(sortie)});
+  EXPECT_TRUE(b.waitForFinished(30000));
+  EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+  return sortie;
+}
+
+QProcessEnvironment Env_Hors_Ecran(const std::string& dossier) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dossier));
+  return env;
+}
+
+}  // namespace
+
+TEST(Programme_Integre, BuiltExecutableRunsItsProgram) {
+  std::string d = Dossier_Temporaire();
+  std::string app = Construit("REM built\r\nTERMINATE\r\n", d);
+  QProcess p;
+  p.setProcessEnvironment(Env_Hors_Ecran(d));
+  p.start(QString::fromStdString(app), {});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(Programme_Integre, ArgumentFileReplacesTheBuiltProgram) {
+  std::string d = Dossier_Temporaire();
+  // The appended program would loop for ever; the file on the command line ends.
+  std::string app = Construit("WHILE 1 = 1\r\nEND_WHILE\r\n", d);
+  std::string fichier = d + "/other.bas";
+  std::ofstream(fichier, std::ios::binary) << "TERMINATE\r\n";
+  QProcess p;
+  p.setProcessEnvironment(Env_Hors_Ecran(d));
+  p.start(QString::fromStdString(app), {QString::fromStdString(fichier)});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0);
+}
