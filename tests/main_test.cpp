@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 
+#include "interpreter/core/link_interpreteur.h"
 #include "interpreter/core/unit1.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   auto* form1 = new TForm1;
   form1->FormCreate();
   int code = RUN_ALL_TESTS();
+  Arrete_Lien_Interpreteur();
   delete form1;
   return code;
 }

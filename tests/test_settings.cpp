@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,10 +25,13 @@ std::vector<std::string> Lignes_Fichier(const std::string& chemin) {
 
 // "dd/mm/yyyy|hh:mm:ss" followed by texte.
 bool Ligne_Trace(const std::string& ligne, const std::string& texte) {
-  static const std::regex debut(R"(^\d\d/\d\d/\d{4}\|\d\d:\d\d:\d\d)");
-  std::smatch m;
-  if (!std::regex_search(ligne, m, debut)) return false;
-  return ligne.substr(static_cast<size_t>(m.length(0))) == texte;
+  const std::string forme = "99/99/9999|99:99:99";
+  if (ligne.size() < forme.size()) return false;
+  for (size_t i = 0; i < forme.size(); ++i) {
+    const char c = ligne[i];
+    if (forme[i] == '9' ? (c < '0' || c > '9') : c != forme[i]) return false;
+  }
+  return ligne.substr(forme.size()) == texte;
 }
 
 std::string Chaine_Programme(const std::string& chemin) { return "\"" + chemin + "\""; }

@@ -712,7 +712,7 @@ TEST(VariablesPrograms, StoreThroughStatements) {
       {"DIM A%\nDIM B%\nDIM P\nP = ADR(B%)\nFREE A%\nPOKE P, 5\nPRINT B%", "5\n", ""},
       {"DIM S$\nS$ = \"abc\"\nPOKE ADR(S$)+2, 90\nPRINT S$", "abZ\n", ""},
       {"DIM A%(2)\nPRINT A%(3)", "", "(29) Not correct arithmetic expression : Index overflow. Line : 2"},
-      {"PRINT ERROR_LINE", "", "Erreur Externe \nLigne = 1\n'' is not a valid integer value"},
+      {"PRINT ERROR_LINE", "", "Erreur Externe \r\nLigne = 1\r\n'' is not a valid integer value"},
   };
   for (const Programme_Attendu& c : cas) {
     Execution r = Lance(c.programme);

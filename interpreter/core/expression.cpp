@@ -24,6 +24,14 @@ std::string Retire_Blancs(const std::string& t) {
   return t.substr(d, f - d);
 }
 
+// Normalise_Nombres on a list just prepared. With the point as separator on
+// both sides no number token can hold a comma (literals never do, and values
+// are written with the point), so the pass would change nothing.
+void Normalise_Nombres_Apres_Preparation() {
+  if (Separateur_Decimal == '.' && Separateur_Est_Point == 1) return;
+  Normalise_Nombres();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- entry points
@@ -35,7 +43,7 @@ double Evalue_Expression_Numerique(const std::string& texte) {
   else
     Prepare_Expression(texte);
   if (Erreur_Evaluation != 0) return 0;
-  Normalise_Nombres();
+  Normalise_Nombres_Apres_Preparation();
   Boucle_Reduction_Numerique();
   if (Erreur_Evaluation != 0) return 0;
   if (SL_Express.size() != 1) {
@@ -75,7 +83,7 @@ bool Evalue_Expression_Logique(const std::string& texte) {
   Erreur_Evaluation = 0;
   Prepare_Expression(texte);
   if (Erreur_Evaluation != 0) return false;
-  Normalise_Nombres();
+  Normalise_Nombres_Apres_Preparation();
   Boucle_Reduction_Logique();
   if (SL_Express.size() != 1 || (SL_Express[0] != "T" && SL_Express[0] != "F")) {
     Erreur_Evaluation = 1;

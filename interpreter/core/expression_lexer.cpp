@@ -45,8 +45,11 @@ bool Egal_Majuscules(std::string_view texte, std::string_view majuscules) {
   return true;
 }
 
-void Aligne_Valeurs() {
-  if (Valeurs_Express.size() != SL_Express.size()) Valeurs_Express.resize(SL_Express.size());
+[[gnu::noinline]] void Aligne_Valeurs_Lent() { Valeurs_Express.resize(SL_Express.size()); }
+
+inline void Aligne_Valeurs() {
+  if (Valeurs_Express.size() != SL_Express.size()) [[unlikely]]
+    Aligne_Valeurs_Lent();
 }
 
 // Applies the separator rule in place; true when the text changed.
@@ -145,33 +148,47 @@ bool Ecrit_Fixe(long double v, std::string& texte, Valeur_Jeton& valeur) {
   const int exposant = 14 - k;
   if (exposant >= 15 || exposant < -4 || k < 0) return false;
 
+  // The 15 digits, two at a time.
+  static constexpr char kPaires[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char chiffres[16];
   uint64_t n = static_cast<uint64_t>(q);
-  for (int i = 14; i >= 0; --i) {
-    chiffres[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
+  for (int i = 13; i >= 1; i -= 2) {
+    const uint64_t r = n % 100;
+    n /= 100;
+    chiffres[i] = kPaires[2 * r];
+    chiffres[i + 1] = kPaires[2 * r + 1];
   }
+  chiffres[0] = static_cast<char>('0' + n);
   size_t nombre = 15;
   while (nombre > 1 && chiffres[nombre - 1] == '0') --nombre;
 
-  texte.clear();
-  if (v < 0) texte.push_back('-');
+  char tampon[40];
+  char* t = tampon;
+  if (v < 0) *t++ = '-';
   if (exposant < 0) {
-    texte.push_back('0');
-    texte.push_back(Separateur_Decimal);
-    texte.append(static_cast<size_t>(-exposant - 1), '0');
-    texte.append(chiffres, nombre);
+    *t++ = '0';
+    *t++ = Separateur_Decimal;
+    for (int z = 0; z < -exposant - 1; ++z) *t++ = '0';
+    std::memcpy(t, chiffres, nombre);
+    t += nombre;
   } else {
     const size_t entiers = static_cast<size_t>(exposant) + 1;
     if (nombre <= entiers) {
-      texte.append(chiffres, nombre);
-      texte.append(entiers - nombre, '0');
+      std::memcpy(t, chiffres, nombre);
+      t += nombre;
+      for (size_t z = nombre; z < entiers; ++z) *t++ = '0';
     } else {
-      texte.append(chiffres, entiers);
-      texte.push_back(Separateur_Decimal);
-      texte.append(chiffres + entiers, nombre - entiers);
+      std::memcpy(t, chiffres, entiers);
+      t += entiers;
+      *t++ = Separateur_Decimal;
+      std::memcpy(t, chiffres + entiers, nombre - entiers);
+      t += nombre - entiers;
     }
   }
+  texte.assign(tampon, t);
   long double r = static_cast<long double>(static_cast<uint64_t>(q));
   if (k > 0) r /= static_cast<long double>(kPuissances10[k]);
   valeur.Valeur = v < 0 ? -r : r;
@@ -431,10 +448,11 @@ void Ecrit_Nombre(long double v, std::string& texte, Valeur_Jeton& valeur) {
   valeur = Valeur_Jeton{};
 }
 
-void Remplace_Jetons(size_t i, size_t nombre, const std::string& texte, char type) {
+
+namespace {
+// Drops the tokens i + 1 .. i + nombre - 1; token i takes the type letter.
+void Reduit_A_Un(size_t i, size_t nombre, char type) {
   Aligne_Valeurs();
-  SL_Express[i] = texte;
-  Valeurs_Express[i] = Valeur_Jeton{};
   if (nombre > 1) {
     SL_Express.erase(SL_Express.begin() + static_cast<std::ptrdiff_t>(i + 1),
                      SL_Express.begin() + static_cast<std::ptrdiff_t>(i + nombre));
@@ -443,19 +461,25 @@ void Remplace_Jetons(size_t i, size_t nombre, const std::string& texte, char typ
   }
   Types_Express.replace(i, nombre, 1, type);
 }
+}  // namespace
 
 void Remplace_Jetons_Nombre(size_t i, size_t nombre, long double v) {
-  Aligne_Valeurs();
-  Remplace_Jetons(i, nombre, std::string(), 'N');
+  Reduit_A_Un(i, nombre, 'N');
   Ecrit_Nombre(v, SL_Express[i], Valeurs_Express[i]);
 }
 
 void Remplace_Jetons_Entier(size_t i, size_t nombre, int64_t v) {
-  Aligne_Valeurs();
-  Remplace_Jetons(i, nombre, std::string(), 'N');
+  Reduit_A_Un(i, nombre, 'N');
   Texte_Entier(v, SL_Express[i]);
   Valeurs_Express[i].Valeur = static_cast<long double>(v);
   Valeurs_Express[i].Etat = 1;
+}
+
+void Remplace_Jetons(size_t i, size_t nombre, const std::string& texte, char type) {
+  Aligne_Valeurs();
+  SL_Express[i] = texte;
+  Valeurs_Express[i] = Valeur_Jeton{};
+  Reduit_A_Un(i, nombre, type);
 }
 
 // ---------------------------------------------------------------- lexer and passes

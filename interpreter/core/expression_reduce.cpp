@@ -37,10 +37,37 @@ bool Egal_Majuscules(std::string_view texte, std::string_view majuscules) {
   return true;
 }
 
-size_t Cherche(std::string_view motif) { return std::string_view(Types_Express).find(motif); }
+// First position of motif in the type string (short strings: a plain scan).
+size_t Cherche(std::string_view motif) {
+  const char* t = Types_Express.data();
+  const size_t n = Types_Express.size(), m = motif.size();
+  if (m == 0 || m > n) return m == 0 ? 0 : npos;
+  const char premier = motif[0];
+  for (size_t p = 0; p + m <= n; ++p) {
+    if (t[p] != premier) continue;
+    size_t k = 1;
+    while (k < m && t[p + k] == motif[k]) ++k;
+    if (k == m) return p;
+  }
+  return npos;
+}
 
 bool Commence_Par(std::string_view motif) {
   return std::string_view(Types_Express).substr(0, motif.size()) == motif;
+}
+
+// An index token read as an integer text (raises as the integer conversion
+// on a text with a fraction or an exponent); plain digits are read here.
+int32_t Indice_Jeton(size_t i) {
+  const std::string& t = SL_Express[i];
+  const size_t debut = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (t.size() > debut && t.size() - debut <= 9) {
+    int32_t v = 0;
+    size_t k = debut;
+    for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k) v = v * 10 + (t[k] - '0');
+    if (k == t.size()) return debut ? -v : v;
+  }
+  return Convertit_Entier(t);
 }
 
 void Depassement_Indice() {
@@ -98,6 +125,7 @@ void Reduit_Multiplication() {
 void Reduit_Somme(char op) {
   const std::string& s = Types_Express;
   const size_t len = s.size();
+  if (len < 3 || s.find(op) == npos) return;
   const char autre = op == '+' ? '-' : '+';
   auto paire = [&](size_t p) { return s[p] == 'N' && s[p + 1] == op && s[p + 2] == 'N'; };
 
@@ -108,17 +136,27 @@ void Reduit_Somme(char op) {
     if (avant != '*' && avant != '/') return Somme_En(len - 3, avant == '-' ? autre : op);
   }
   if (len < 5) return;
-  static constexpr char kAvant[4] = {'+', '(', ',', '-'};
-  static constexpr char kApres[4] = {'+', '-', ')', ','};
-  char contexte[6] = {0, 'N', op, 'N', 0, 0};
-  for (char a : kAvant) {
-    for (char b : kApres) {
-      contexte[0] = a;
-      contexte[4] = b;
-      const size_t p = Cherche(std::string_view(contexte, 5));
-      if (p != npos) return Somme_En(p + 1, a == '-' ? autre : op);
+  // The 16 contexts a N op N b, tried in the order of a in + ( , - and then
+  // of b in + - ) , : the first context that occurs anywhere wins, at its
+  // first occurrence. One scan ranks every occurrence instead.
+  auto rang = [](char c, const char* liste) {
+    for (int k = 0; k < 4; ++k)
+      if (liste[k] == c) return k;
+    return -1;
+  };
+  int meilleur = 16;
+  size_t position = npos;
+  for (size_t p = 1; p + 3 < len; ++p) {
+    if (!paire(p)) continue;
+    const int a = rang(s[p - 1], "+(,-"), b = rang(s[p + 3], "+-),");
+    if (a < 0 || b < 0) continue;
+    const int r = a * 4 + b;
+    if (r < meilleur) {
+      meilleur = r;
+      position = p;
     }
   }
+  if (position != npos) Somme_En(position, s[position - 1] == '-' ? autre : op);
 }
 
 // ---------------------------------------------------------------- functions
@@ -150,15 +188,27 @@ void Reduit_Element_Tableau_1D() {
   if (p == npos) return;
   int32_t k = 0;
   if (!Cherche_Variable_Vue(SL_Express[p], k)) return;
-  const int32_t i = Convertit_Entier(SL_Express[p + 2]);
-  const std::string nom = Majuscules(SL_Express[p]);
+  const int32_t i = Indice_Jeton(p + 2);
+  const std::string& nom = SL_Express[p];  // the store upper-cases names itself
   const int32_t type = Table_Variables[static_cast<size_t>(k)].Code_Type;
   // A name of another shape accepts only index 0 and has no element: refused.
   if (!Indice_Valide_1D(nom, i) || type < 4 || type > 6) return Depassement_Indice();
   switch (type) {
-    case 4: Remplace_Jetons_Entier(p, 4, Lit_Element_Entier_1D(nom, i)); break;
-    case 5: Remplace_Jetons(p, 4, Lit_Element_Chaine_1D(nom, i), 'T'); break;
-    default: Remplace_Jetons_Nombre(p, 4, Lit_Element_Reel_1D(nom, i)); break;
+    case 4: {
+      const int32_t e = Lit_Element_Entier_1D(nom, i);
+      Remplace_Jetons_Entier(p, 4, e);
+      break;
+    }
+    case 5: {
+      const std::string e = Lit_Element_Chaine_1D(nom, i);
+      Remplace_Jetons(p, 4, e, 'T');
+      break;
+    }
+    default: {
+      const double e = Lit_Element_Reel_1D(nom, i);
+      Remplace_Jetons_Nombre(p, 4, e);
+      break;
+    }
   }
   Reduction_Effectuee = 1;
 }
@@ -168,15 +218,27 @@ void Reduit_Element_Tableau_2D() {
   if (p == npos) return;
   int32_t k = 0;
   if (!Cherche_Variable_Vue(SL_Express[p], k)) return;
-  const int32_t i = Convertit_Entier(SL_Express[p + 2]);
-  const int32_t j = Convertit_Entier(SL_Express[p + 4]);
-  const std::string nom = Majuscules(SL_Express[p]);
+  const int32_t i = Indice_Jeton(p + 2);
+  const int32_t j = Indice_Jeton(p + 4);
+  const std::string& nom = SL_Express[p];
   const int32_t type = Table_Variables[static_cast<size_t>(k)].Code_Type;
   if (!Indices_Valides_2D(nom, i, j) || type < 7 || type > 9) return Depassement_Indice();
   switch (type) {
-    case 7: Remplace_Jetons_Entier(p, 6, Lit_Element_Entier_2D(nom, i, j)); break;
-    case 8: Remplace_Jetons(p, 6, Lit_Element_Chaine_2D(nom, i, j), 'T'); break;
-    default: Remplace_Jetons_Nombre(p, 6, Lit_Element_Reel_2D(nom, i, j)); break;
+    case 7: {
+      const int32_t e = Lit_Element_Entier_2D(nom, i, j);
+      Remplace_Jetons_Entier(p, 6, e);
+      break;
+    }
+    case 8: {
+      const std::string e = Lit_Element_Chaine_2D(nom, i, j);
+      Remplace_Jetons(p, 6, e, 'T');
+      break;
+    }
+    default: {
+      const double e = Lit_Element_Reel_2D(nom, i, j);
+      Remplace_Jetons_Nombre(p, 6, e);
+      break;
+    }
   }
   Reduction_Effectuee = 1;
 }
@@ -195,13 +257,21 @@ void Retire_Parentheses(size_t p) {
 
 void Reduit_Parentheses() {
   if (Commence_Par("(N)")) return Retire_Parentheses(0);
-  if (Types_Express.size() < 4) return;
-  static constexpr std::string_view kContextes[] = {"((N)", "+(N)", "-(N)", "*(N)",
-                                                    "/(N)", ",(N)", "C(N)"};
-  for (std::string_view c : kContextes) {
-    const size_t p = Cherche(c);
-    if (p != npos) return Retire_Parentheses(p + 1);
+  const std::string& s = Types_Express;
+  if (s.size() < 4) return;
+  // The contexts "((N)", "+(N)", "-(N)", "*(N)", "/(N)", ",(N)", "C(N)" in
+  // this order: the first that occurs anywhere, at its first occurrence.
+  static constexpr std::string_view kAvant = "(+-*/,C";
+  size_t meilleur = kAvant.size(), position = npos;
+  for (size_t p = 1; p + 2 < s.size(); ++p) {
+    if (s[p] != '(' || s[p + 1] != 'N' || s[p + 2] != ')') continue;
+    const size_t r = kAvant.find(s[p - 1]);
+    if (r < meilleur) {
+      meilleur = r;
+      position = p;
+    }
   }
+  if (position != npos) Retire_Parentheses(position);
 }
 
 void Reduit_Concatenation() {
@@ -214,87 +284,71 @@ void Reduit_Concatenation() {
 }
 
 // ---------------------------------------------------------------- the numeric pass
-enum class Genre_Etape : uint8_t {
-  Division, Multiplication, Addition, Soustraction, Fonction, Librairie, Tableau_1D, Tableau_2D,
-  Parentheses, Concatenation
-};
-struct Etape {
-  Genre_Etape Genre;
-  Motif_Fonction Motif = Motif_Fonction::Nombre_Motifs;
-  std::string_view Lettres = {};
+// One pass calls, in this order: N/N; N*N; N+N; N-N; the built-in function
+// reducers of the table below; the library-function reducer; V(N); V(N,N);
+// (N); T+T.
+struct Etape_Fonction {
+  Motif_Fonction Motif;
+  std::string_view Lettres;
 };
 
-constexpr Etape kPasse[] = {
-    {Genre_Etape::Division},
-    {Genre_Etape::Multiplication},
-    {Genre_Etape::Addition},
-    {Genre_Etape::Soustraction},
-    {Genre_Etape::Fonction, Motif_Fonction::F_N, "F(N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_NN, "F(N,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_NNN, "F(N,N,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_T, "F(T)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TT, "F(T,T)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TN, "F(T,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TTT, "F(T,T,T)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TTN, "F(T,T,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TN, "F(T,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TNN, "F(T,N,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TNNN, "F(T,N,N,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TNNNN, "F(T,N,N,N,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TNNNNN, "F(T,N,N,N,N,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::F_TNNNNNN, "F(T,N,N,N,N,N,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_T_Nombre, "W(T)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_N, "W(N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_T, "W(T)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_TN, "W(T,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_TTN, "W(T,T,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_TTT, "W(T,T,T)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_NT, "W(N,T)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_NN, "W(N,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_NNN, "W(N,N,N)"},
-    {Genre_Etape::Fonction, Motif_Fonction::W_TNN, "W(T,N,N)"},
-    {Genre_Etape::Librairie},
-    {Genre_Etape::Tableau_1D},
-    {Genre_Etape::Tableau_2D},
-    {Genre_Etape::Parentheses},
-    {Genre_Etape::Concatenation},
+constexpr Etape_Fonction kFonctions[] = {
+    {Motif_Fonction::F_N, "F(N)"},
+    {Motif_Fonction::F_NN, "F(N,N)"},
+    {Motif_Fonction::F_NNN, "F(N,N,N)"},
+    {Motif_Fonction::F_T, "F(T)"},
+    {Motif_Fonction::F_TT, "F(T,T)"},
+    {Motif_Fonction::F_TN, "F(T,N)"},
+    {Motif_Fonction::F_TTT, "F(T,T,T)"},
+    {Motif_Fonction::F_TTN, "F(T,T,N)"},
+    {Motif_Fonction::F_TN, "F(T,N)"},
+    {Motif_Fonction::F_TNN, "F(T,N,N)"},
+    {Motif_Fonction::F_TNNN, "F(T,N,N,N)"},
+    {Motif_Fonction::F_TNNNN, "F(T,N,N,N,N)"},
+    {Motif_Fonction::F_TNNNNN, "F(T,N,N,N,N,N)"},
+    {Motif_Fonction::F_TNNNNNN, "F(T,N,N,N,N,N,N)"},
+    {Motif_Fonction::W_T_Nombre, "W(T)"},
+    {Motif_Fonction::W_N, "W(N)"},
+    {Motif_Fonction::W_T, "W(T)"},
+    {Motif_Fonction::W_TN, "W(T,N)"},
+    {Motif_Fonction::W_TTN, "W(T,T,N)"},
+    {Motif_Fonction::W_TTT, "W(T,T,T)"},
+    {Motif_Fonction::W_NT, "W(N,T)"},
+    {Motif_Fonction::W_NN, "W(N,N)"},
+    {Motif_Fonction::W_NNN, "W(N,N,N)"},
+    {Motif_Fonction::W_TNN, "W(T,N,N)"},
 };
 
 void Passe_Numerique() {
   // The letters ( F W V are never created by a reducer: a step whose pattern
   // needs one that the pass starts without cannot act in this pass.
-  const std::string_view types(Types_Express);
-  const bool parenthese = types.find('(') != npos;
-  const bool f = parenthese && types.find('F') != npos;
-  const bool w = parenthese && types.find('W') != npos;
-  const bool v = parenthese && types.find('V') != npos;
-  auto& registre = Registre();
-  for (const Etape& e : kPasse) {
-    switch (e.Genre) {
-      case Genre_Etape::Division: Reduit_Division(); break;
-      case Genre_Etape::Multiplication: Reduit_Multiplication(); break;
-      case Genre_Etape::Addition: Reduit_Somme('+'); break;
-      case Genre_Etape::Soustraction: Reduit_Somme('-'); break;
-      case Genre_Etape::Fonction:
+  bool parenthese = false, f = false, w = false, v = false;
+  for (char c : Types_Express) {
+    parenthese |= c == '(';
+    f |= c == 'F';
+    w |= c == 'W';
+    v |= c == 'V';
+  }
+  Reduit_Division();
+  Reduit_Multiplication();
+  Reduit_Somme('+');
+  Reduit_Somme('-');
+  if (parenthese) {
+    if (f || w) {
+      auto& registre = Registre();
+      for (const Etape_Fonction& e : kFonctions)
         if (e.Lettres[0] == 'F' ? f : w)
           Reduit_Fonction(registre[static_cast<size_t>(e.Motif)], e.Lettres);
-        break;
-      case Genre_Etape::Librairie:
-        if (f && Nombre_Fonctions_Librairie > 0 && Reducteur_Fonction_Librairie != nullptr)
-          Reducteur_Fonction_Librairie();
-        break;
-      case Genre_Etape::Tableau_1D:
-        if (v) Reduit_Element_Tableau_1D();
-        break;
-      case Genre_Etape::Tableau_2D:
-        if (v) Reduit_Element_Tableau_2D();
-        break;
-      case Genre_Etape::Parentheses:
-        if (parenthese) Reduit_Parentheses();
-        break;
-      case Genre_Etape::Concatenation: Reduit_Concatenation(); break;
     }
+    if (f && Nombre_Fonctions_Librairie > 0 && Reducteur_Fonction_Librairie != nullptr)
+      Reducteur_Fonction_Librairie();
+    if (v) {
+      Reduit_Element_Tableau_1D();
+      Reduit_Element_Tableau_2D();
+    }
+    Reduit_Parentheses();
   }
+  Reduit_Concatenation();
 }
 
 // ---------------------------------------------------------------- logical reducers

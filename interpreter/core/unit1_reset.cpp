@@ -11,6 +11,7 @@
 #include "interpreter/core/sprites.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
+#include "interpreter/executor/executor.h"
 
 void TForm1::Dimensionne_Tableaux_Dynamiques() {
   for (int k = 1; k <= kNombre_Types_Objets; ++k) Capacites_Objets_Type[k] = 35;
@@ -128,6 +129,7 @@ void TForm1::Init_Analyseur_De_Ligne() {
 
 void TForm1::Reinitialise_Fenetre() {
   // Not aligned, 600 by 480 at 0, 0, sizeable, with its caption and colour.
+  Annule_Plein_Espace(this);
   setWindowState(Qt::WindowNoState);
   if (windowFlags() != Qt::Window) {
     // Changing the flags hides a window; a visible one is shown again.

@@ -95,84 +95,166 @@ void Enregistre_Bloc(int32_t code, Bloc_Instruction bloc) {
     Blocs()[code] = bloc;
 }
 
-bool Applique_Modele(Modele m) {
-  TForm1& f = *Form1;
+namespace {
+
+// Splits the statement by template m into p[0..5]. Returns 0 when the block
+// may run, -1 when the template runs no block, or the error number (24, 25,
+// 26). Depends only on the statement text.
+int Decoupe_Modele(Modele m, const std::string& ecrite, const std::string& u, std::string p[6]) {
   switch (m) {
     case Modele::Aucun:
-      return false;
+      return -1;
     case Modele::Zero:
-      return true;
+      return 0;
     case Modele::U1:
-      f.Parametre1 = Trim(Apres_Premier_Blanc(f.Instruction_Courante));
-      return true;
+      p[0] = Trim(Apres_Premier_Blanc(u));
+      return 0;
     case Modele::Un:
-      f.Parametre1 = Trim(Apres_Premier_Blanc(f.Instruction_Ecrite));
-      return true;
+      p[0] = Trim(Apres_Premier_Blanc(ecrite));
+      return 0;
     case Modele::Deux:
     case Modele::Trois:
     case Modele::Quatre:
     case Modele::Cinq:
     case Modele::Six: {
-      Erreur_Separation = 0;
-      std::string reste = Apres_Premier_Blanc(f.Instruction_Ecrite);
-      switch (m) {
-        case Modele::Deux: f.Separe_Expression2(reste); break;
-        case Modele::Trois: f.Separe_Expression3(reste); break;
-        case Modele::Quatre: f.Separe_Expression4(reste); break;
-        case Modele::Cinq: f.Separe_Expression5(reste); break;
-        default: f.Separe_Expression6(reste); break;
+      int n = static_cast<int>(m) - static_cast<int>(Modele::Deux) + 2;
+      std::string reste = Apres_Premier_Blanc(ecrite);
+      // Parts 1 to n - 1 end at the first comma of parenthesis depth 0 (string
+      // literals are not considered); the last part keeps every further comma.
+      for (int k = 0; k < n - 1; ++k) {
+        int profondeur = 0;
+        size_t virgule = std::string::npos;
+        for (size_t i = 0; i < reste.size(); ++i) {
+          char c = reste[i];
+          if (c == '(')
+            ++profondeur;
+          else if (c == ')')
+            --profondeur;
+          else if (c == ',' && profondeur == 0) {
+            virgule = i;
+            break;
+          }
+        }
+        if (virgule == std::string::npos) return 24;
+        p[k] = reste.substr(0, virgule);
+        reste.erase(0, virgule + 1);
       }
-      if (Erreur_Separation == 1) {
-        Erreur_Execution(24);
-        return false;
-      }
-      return true;
+      p[n - 1] = std::move(reste);
+      return 0;
     }
     case Modele::For: {
-      const std::string& u = f.Instruction_Courante;
-      size_t p = u.find('=');
-      if (p == std::string::npos) {
-        Erreur_Execution(25);
-        return false;
-      }
-      size_t q = u.find(" TO ");
-      if (q == std::string::npos) {
-        Erreur_Execution(26);
-        return false;
-      }
-      // Loop variable: characters 5 to p - 1 (1-based).
-      f.Parametre1 = p > 4 ? Trim(u.substr(4, p - 4)) : std::string();
-      f.Parametre2 = q > p ? Trim(u.substr(p + 1, q - p - 1)) : std::string();
-      size_t s = u.find("STEP ");
-      if (s != std::string::npos) {
-        f.Parametre3 = s > q + 4 ? Trim(u.substr(q + 4, s - q - 4)) : std::string();
-        f.Parametre4 = Trim(u.substr(s + 5));
+      size_t egal = u.find('=');
+      if (egal == std::string::npos) return 25;
+      size_t to = u.find(" TO ");
+      if (to == std::string::npos) return 26;
+      // Loop variable: characters 5 to the "=" (1-based), trimmed.
+      p[0] = egal > 4 ? Trim(u.substr(4, egal - 4)) : std::string();
+      p[1] = to > egal ? Trim(u.substr(egal + 1, to - egal - 1)) : std::string();
+      size_t step = u.find("STEP ");
+      if (step != std::string::npos) {
+        p[2] = step > to + 4 ? Trim(u.substr(to + 4, step - to - 4)) : std::string();
+        p[3] = Trim(u.substr(step + 5));
       } else {
-        f.Parametre3 = Trim(u.substr(q + 4));
-        f.Parametre4 = "1";
+        p[2] = Trim(u.substr(to + 4));
+        p[3] = "1";
       }
-      return true;
+      return 0;
     }
   }
-  return false;
+  return -1;
+}
+
+// What recognition and the template make of one statement text.
+struct Analyse_Instruction {
+  bool pret = false;
+  std::string texte;      // the statement as written: the key
+  std::string majuscules;
+  const Mot_Cle* mot = nullptr;
+  int32_t code = 0;
+  int resultat_modele = 0;
+  std::string p[6];
+};
+
+void Analyse(const std::string& texte, Analyse_Instruction& a) {
+  a.pret = true;
+  a.texte = texte;
+  a.majuscules = Majuscules(texte);
+  a.mot = Reconnait_Mot_Cle(a.majuscules);
+  for (auto& x : a.p) x.clear();
+  a.code = 0;
+  a.resultat_modele = 0;
+  if (a.mot == nullptr) return;
+  a.code = a.mot->code;
+  if (a.code == 2001 && a.majuscules.find(" THEN ") != std::string::npos) a.code = 2002;
+  a.resultat_modele = Decoupe_Modele(a.mot->modele, a.texte, a.majuscules, a.p);
+}
+
+// One entry per statement index: the statement itself, and the last other text
+// run at that index (the THEN part of a one-line IF).
+struct Cache_Ligne {
+  Analyse_Instruction principale, autre;
+};
+std::vector<Cache_Ligne> g_cache;
+Analyse_Instruction g_hors_cache;
+
+const Analyse_Instruction& Analyse_Courante(const TForm1& f) {
+  const std::string& s = f.Instruction_Courante;
+  if (f.Ligne_Courante < 0 || static_cast<size_t>(f.Ligne_Courante) >= f.Instructions.size()) {
+    Analyse(s, g_hors_cache);
+    return g_hors_cache;
+  }
+  size_t i = static_cast<size_t>(f.Ligne_Courante);
+  if (g_cache.size() < f.Instructions.size()) g_cache.resize(f.Instructions.size());
+  Cache_Ligne& c = g_cache[i];
+  if (c.principale.pret && c.principale.texte == s) return c.principale;
+  if (c.autre.pret && c.autre.texte == s) return c.autre;
+  Analyse_Instruction& cible = (s == f.Instructions[i]) ? c.principale : c.autre;
+  Analyse(s, cible);
+  return cible;
+}
+
+void Pose_Parametres(TForm1& f, const std::string p[6]) {
+  f.Parametre1 = p[0];
+  f.Parametre2 = p[1];
+  f.Parametre3 = p[2];
+  f.Parametre4 = p[3];
+  f.Parametre5 = p[4];
+  f.Parametre6 = p[5];
+}
+
+// Raises the template's error; true when the block may run.
+bool Resultat_Modele(int resultat) {
+  Erreur_Separation = resultat == 24 ? 1 : 0;
+  if (resultat > 0) {
+    Erreur_Execution(resultat);
+    return false;
+  }
+  return resultat == 0;
+}
+
+}  // namespace
+
+bool Applique_Modele(Modele m) {
+  TForm1& f = *Form1;
+  std::string p[6];
+  int r = Decoupe_Modele(m, f.Instruction_Ecrite, f.Instruction_Courante, p);
+  if (r == 0) Pose_Parametres(f, p);
+  return Resultat_Modele(r);
 }
 
 void Execute_Instruction() {
   Enregistre_Tous_Les_Blocs();
   TForm1& f = *Form1;
-  f.Parametre1.clear();
-  f.Parametre2.clear();
-  f.Parametre3.clear();
-  f.Parametre4.clear();
-  f.Parametre5.clear();
-  f.Parametre6.clear();
+  const Analyse_Instruction& a = Analyse_Courante(f);
   f.Code_Instruction = 0;
-  f.Instruction_Ecrite = f.Instruction_Courante;
-  f.Instruction_Courante = Majuscules(f.Instruction_Courante);
-  f.Longueur_Instruction = static_cast<int32_t>(f.Instruction_Courante.size());
+  f.Instruction_Ecrite = a.texte;
+  f.Instruction_Courante = a.majuscules;
+  f.Longueur_Instruction = static_cast<int32_t>(a.majuscules.size());
 
-  const Mot_Cle* m = Reconnait_Mot_Cle(f.Instruction_Courante);
-  if (m == nullptr) {
+  if (a.mot == nullptr) {
+    for (std::string* p : {&f.Parametre1, &f.Parametre2, &f.Parametre3, &f.Parametre4,
+                           &f.Parametre5, &f.Parametre6})
+      p->clear();
     switch (Chemin_Sans_Mot_Cle()) {
       case kSans_Mot_Cle_Inconnu:
         Erreur_Execution(32);
@@ -187,12 +269,11 @@ void Execute_Instruction() {
         return;
     }
   }
-  int32_t code = m->code;
-  if (code == 2001 && f.Instruction_Courante.find(" THEN ") != std::string::npos) code = 2002;
-  f.Code_Instruction = code;
-  if (!Applique_Modele(m->modele)) return;
-  Bloc_Instruction bloc = Blocs()[code];
+  f.Code_Instruction = a.code;
+  Pose_Parametres(f, a.p);
+  if (!Resultat_Modele(a.resultat_modele)) return;
+  Bloc_Instruction bloc = Blocs()[a.code];
   if (bloc == nullptr)
-    throw Erreur_Externe("Instruction non disponible : " + Nom_Mot_Cle(code));
+    throw Erreur_Externe("Instruction non disponible : " + Nom_Mot_Cle(a.code));
   bloc();
 }
