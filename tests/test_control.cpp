@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
+
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
@@ -465,4 +467,76 @@ TEST(ControlData, Errors) {
       // No DATA after the label: the next READ finds none.
       {"DIM A%\nDATA 1\nLABEL L\nL:\nRESTORE_LABEL L\nREAD A%", "(59) No DATA found. Line : 6"},
   });
+}
+
+// ---------------------------------------------------------------- WHILE / UNTIL and events
+
+namespace {
+
+// Branches to label H as an event raised while the program runs does: the
+// return index goes on the stack and the current statement jumps to the label.
+void Branche_Au_Prochain_Pompage() {
+  QTimer::singleShot(0, [] {
+    int32_t index;
+    if (!Is_Label("H", index)) return;
+    if (Empile_Retour(Form1->Ligne_Courante)) Form1->Ligne_Courante = index;
+  });
+}
+
+}  // namespace
+
+TEST(ControlLoops, EventBranchingDuringThePumpKeepsItsReturn) {
+  // True condition: the handler runs, then the loop body.
+  Branche_Au_Prochain_Pompage();
+  Execution r = Lance("DIM N%, E%\nLABEL H\nWHILE N% < 3\nN% = N% + 1\nEND_WHILE\nEND\nH:\nE% = E% + 1\nRETURN");
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(Valeur_Entiere("N%"), 3);
+  EXPECT_EQ(Valeur_Entiere("E%"), 1);
+  EXPECT_EQ(Nombre_Retours, 0);
+
+  // False condition: the handler runs and comes back after END_WHILE.
+  Branche_Au_Prochain_Pompage();
+  r = Lance("DIM N%, E%\nLABEL H\nWHILE N% > 0\nN% = N% + 1\nEND_WHILE\nEND\nH:\nE% = E% + 1\nRETURN");
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(Valeur_Entiere("N%"), 0);
+  EXPECT_EQ(Valeur_Entiere("E%"), 1);
+  EXPECT_EQ(Nombre_Retours, 0);
+
+  // UNTIL false: back to the loop body after the handler.
+  Branche_Au_Prochain_Pompage();
+  r = Lance("DIM N%, E%\nLABEL H\nREPEAT\nN% = N% + 1\nUNTIL N% = 2\nEND\nH:\nE% = E% + 1\nRETURN");
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(Valeur_Entiere("N%"), 2);
+  EXPECT_EQ(Valeur_Entiere("E%"), 1);
+  EXPECT_EQ(Nombre_Retours, 0);
+
+  // An error of the condition is reported at the loop's own line.
+  Branche_Au_Prochain_Pompage();
+  r = Lance("DIM E%\nLABEL H\nWHILE 1 +\nEND_WHILE\nEND\nH:\nE% = 1\nRETURN");
+  EXPECT_EQ(r.Boite().substr(0, 5), "(33) ");
+  EXPECT_NE(r.Boite().find(". Line : 3"), std::string::npos) << r.Boite();
+}
+
+// ---------------------------------------------------------------- bad input
+
+TEST(ControlErrors, BadValuesGiveAnErrorOrTheExternalBoxNeverACrash) {
+  for (const char* p : {
+           "IF 1/0 = 1\nEND_IF", "IF Q = 1\nEND_IF", "IF \"a\" = 1\nEND_IF", "IF 1 = 1 THEN",
+           "WHILE 1/0 > 0\nEND_WHILE", "WHILE Q > 0\nEND_WHILE", "REPEAT\nUNTIL \"a\"",
+           "SELECT 1/0\nCASE 1\nEND_SELECT", "SELECT \"a\"\nCASE 1\nEND_SELECT",
+           "SELECT Q\nCASE 1\nEND_SELECT", "DIM A$\nDATA 1/0\nREAD A$", "DIM A\nDATA \"x\"\nREAD A",
+           "DIM A\nDATA Q\nREAD A", "DIM A%\nDATA 1/0\nREAD A%", "DIM A\nDATA\nREAD A",
+           "DIM A\nDATA ,\nREAD A", "CHAIN 1/0", "CHAIN Q", "TESTIII \"a\", 1, 2", "TESTIII 1/0, 1, 2",
+           "TESTRRR Q, 1, 2", "TESTSSS 1/0, 1, 2", "TRACE_ON 1/0", "POKE \"a\", 1", "POKE 1/0, 1",
+           "DIM A(\"x\")", "DIM A(Q)", "DIM A(1/0)", "DIM I%\nFOR I% = 1 TO 1/0\nNEXT I%",
+           "DIM I\nFOR I = 1 TO 2 STEP 1/0\nNEXT I", "DIM I\nFOR I = \"a\" TO 2\nNEXT I",
+           "S(1/0)\nEND\nSUB S(A)\nEND_SUB", "S(Q)\nEND\nSUB S(A%)\nEND_SUB",
+           "S(1/0)\nEND\nSUB S(A$)\nEND_SUB", "LABEL\nX:", "GOTO", "GOSUB ",
+       }) {
+    Execution r = Lance(p);
+    for (const auto& b : r.boites)
+      EXPECT_TRUE(b.texte.rfind("(", 0) == 0 || b.texte.rfind("Erreur Externe", 0) == 0)
+          << p << " gave " << b.texte;
+    EXPECT_LE(r.boites.size(), 1u) << p;
+  }
 }

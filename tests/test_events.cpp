@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -381,9 +382,40 @@ TEST(Evenements, KeysOfAControl) {
                       "LK:\nK = NUMBER_KEY_DOWN\nRETURN\nLF:\nF = F + 1\nRETURN\n");
   ASSERT_EQ(r.Boite(), "");
   QWidget* bouton = Widget(kBUTTON, 2);
+  Form1->activateWindow();
+  bouton->setFocus();
+  QCoreApplication::processEvents();
   Capture([bouton] { Touche(bouton, QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"); });
   EXPECT_EQ(Reel("K"), 2);
   EXPECT_EQ(Form1->Code_Touche_Bas, 88);
+  // The button does not take the key, but the form does not get it either
+  // while one of its controls has the focus.
+  if (QApplication::focusWidget() == bouton) {
+    fprintf(stderr, "FOCUS OK\n");
+    EXPECT_EQ(Reel("F"), 0);
+  }
+}
+
+TEST(Evenements, ActivatingTheMainFormTakesTheFocusFromItsControls) {
+  Execution r = Lance("BUTTON 2\nEND\n");
+  ASSERT_EQ(r.Boite(), "");
+  QWidget* bouton = Widget(kBUTTON, 2);
+  bouton->setFocus();
+  Capture([] {
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(Form1, &activation);
+  });
+  EXPECT_EQ(Form1->focusWidget(), Form1);
+}
+
+TEST(Evenements, ShowOfATab) {
+  Execution r = Lance("DIM S\nLABEL L\nCONTAINER_TAB 1\nTAB 2\nTAB 3\nPARENT 2, 1\nPARENT 3, 1\n"
+                      "ON_SHOW 3, L\nEND\nL:\nS = NUMBER_SHOW\nRETURN\n");
+  ASSERT_EQ(r.Boite(), "");
+  auto* onglets = static_cast<QTabWidget*>(Instance(kCONTAINER_TAB, 1));
+  ASSERT_EQ(onglets->count(), 2);
+  Capture([onglets] { onglets->setCurrentIndex(1); });
+  EXPECT_EQ(Reel("S"), 3);
 }
 
 // ---------------------------------------------------------------- TRIGGER_CLICK, user event

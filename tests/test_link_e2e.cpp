@@ -169,3 +169,32 @@ TEST(Programme_Integre, ArgumentFileReplacesTheBuiltProgram) {
   ASSERT_TRUE(p.waitForFinished(30000));
   EXPECT_EQ(p.exitCode(), 0);
 }
+
+TEST_F(Lien_Bout_En_Bout, CaptionChangeIsReportedAndTheWindowMoves) {
+  std::string longue(300, 'x');
+  ASSERT_TRUE(Envoie("CAPTION 0, \"" + longue + "\"\nCAPTION 0, \"ABC\"\nEND"));
+  ASSERT_TRUE(Pompe([this] { return rapports_.size() >= 2; }));
+  // A report over 255 bytes goes out without a name; the editor reads nothing.
+  EXPECT_EQ(rapports_[0], "");
+  EXPECT_EQ(rapports_[1], "-3/ABC");
+  // The window is now found under its new caption only.
+  EXPECT_TRUE(Fenetre_Existe("ABC"));
+  EXPECT_FALSE(Fenetre_Existe(kInterpreteur));
+  int32_t r = 0;
+  ASSERT_TRUE(Envoie_Trame("ABC", Trame{Trame_Close, 0, 0, {}}, &r));
+  ASSERT_TRUE(Fini());
+  EXPECT_EQ(rapports_.back(), "-2/Close");
+}
+
+TEST_F(Lien_Bout_En_Bout, UserEventReachesTheProgram) {
+  // The program stops at END; the user event runs its label, which ends the
+  // interpreter with an error at line 5 when the parameters arrived, else at 6.
+  ASSERT_TRUE(Envoie("LABEL U\nON_USER_EVENT U\nEND\nU:\n"
+                     "IF USER_EVENT_LPARAM = 7 AND USER_EVENT_WPARAM = 9 THEN FOO\nBAR"));
+  Pompe([] { return false; }, 800);
+  int32_t r = 0;
+  ASSERT_TRUE(Envoie_Trame(kInterpreteur, Trame{Trame_User, 7, 9, {}}, &r));
+  ASSERT_TRUE(Fini());
+  ASSERT_EQ(rapports_.size(), 1u);
+  EXPECT_EQ(rapports_[0], "5/(32) Illegal instruction");
+}

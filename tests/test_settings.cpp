@@ -136,6 +136,9 @@ TEST(Settings, DecimalSeparator) {
   Execution r = Lance("SEPARATOR_IS_COMMA\nTESTRRR 3 / 2, 1, 2");
   EXPECT_EQ(r.Boite(), "TESTRRR\n\rP1=1,5\n\rP2=1\n\rP3=2");
   EXPECT_EQ(Separateur_Decimal, ',');
+  r = Lance("SEPARATOR_IS_COMMA\nPRINT 3/2");
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(r.sortie, "1,5\n");
   // The separator survives into the next run.
   Options_Execution garde;
   garde.garde_reglages = true;

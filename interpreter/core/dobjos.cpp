@@ -87,10 +87,13 @@ void Libere_Fiche(int32_t n, int32_t type) {
   Remet_Cibles(n);
 }
 
+// The object whose platform object a unit's own routine is freeing.
+QObject* g_liberation_en_cours = nullptr;
+
 // A registered platform object destroyed by its owner (a form freeing the menu
 // items it owns, say) leaves the registry as if it had been deleted.
 void Objet_Detruit(QObject* objet, int32_t n, int32_t type) {
-  if (Form1 == nullptr) return;
+  if (Form1 == nullptr || objet == g_liberation_en_cours) return;
   auto& table = Instances_Objets[static_cast<size_t>(type)];
   if (static_cast<size_t>(n) >= table.size() || table[static_cast<size_t>(n)] != objet) return;
   table[static_cast<size_t>(n)] = nullptr;
@@ -216,13 +219,20 @@ void Supprime_Objet(int32_t n) {
     Supprime_Enfants(n, type);
   } catch (const std::exception&) {
   }
-  // The children may have grown nothing, but a fault may have left the
-  // record changed: it is read again.
+  // The record is read again: deleting the children must not have freed it.
   if (Not_Object(n) || Fiche(n).Type_Objet != type) return;
   // 2. The platform object.
   const Suppression_Type& s = Suppressions()[static_cast<size_t>(type)];
   if (s.liberation != nullptr) {
-    s.liberation(n);
+    QObject* precedent = g_liberation_en_cours;
+    g_liberation_en_cours = Entree_Instance(type, n);
+    try {
+      s.liberation(n);
+    } catch (...) {
+      g_liberation_en_cours = precedent;
+      throw;
+    }
+    g_liberation_en_cours = precedent;
     Entree_Instance(type, n) = nullptr;
     Libere_Fiche(n, type);
     return;
