@@ -139,8 +139,19 @@ TEST(SubCalls, ParametersLocalsAndReturn) {
       // Parameters of string and real types; the case of the call does not matter.
       {"DIM R%\ns(\"ab\", 1.5)\nEND\nSUB S(T$, X)\nIF T$ = \"ab\" THEN R% = X * 2\nEND_SUB", {{"R%", 3}}},
   });
+  // Locals are made again by each call; nested calls of two SUBs keep theirs apart.
+  Execution r = Lance("DIM R%\nS()\nS()\nR% = 1\nEND\nSUB S()\nDIM_LOCAL T%\nT% = T% + 1\nEND_SUB");
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(Valeur_Entiere("R%"), 1);
+  r = Lance(
+      "DIM R%\nA()\nEND\nSUB A()\nDIM_LOCAL X%\nX% = 1\nB()\nR% = X% * 10\nEND_SUB\n"
+      "SUB B()\nDIM_LOCAL X%\nX% = 2\nR% = X%\nEND_SUB");
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(Valeur_Entiere("R%"), 10);
+  EXPECT_FALSE(Variable_Existe("A!X%"));
+  EXPECT_FALSE(Variable_Existe("B!X%"));
   // The locals of a call are deleted at its end; the parameters stay.
-  Execution r = Lance("S(1)\nEND\nSUB S(A)\nDIM_LOCAL T%, U$(2)\nEND_SUB");
+  r = Lance("S(1)\nEND\nSUB S(A)\nDIM_LOCAL T%, U$(2)\nEND_SUB");
   EXPECT_EQ(r.Boite(), "");
   EXPECT_FALSE(Variable_Existe("S!T%"));
   EXPECT_FALSE(Variable_Existe("S!U$"));

@@ -510,6 +510,15 @@ TEST(ControlLoops, EventBranchingDuringThePumpKeepsItsReturn) {
   EXPECT_EQ(Valeur_Entiere("E%"), 1);
   EXPECT_EQ(Nombre_Retours, 0);
 
+  // A block IF whose condition pumps (INKEY$): the handler runs, then the jump.
+  Branche_Au_Prochain_Pompage();
+  r = Lance("DIM N%, E%, M%\nLABEL H\nIF INKEY$ = \"x\"\nN% = 1\nEND_IF\nM% = 1\nEND\nH:\nE% = E% + 1\nRETURN");
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(Valeur_Entiere("N%"), 0);
+  EXPECT_EQ(Valeur_Entiere("E%"), 1);
+  EXPECT_EQ(Valeur_Entiere("M%"), 1);
+  EXPECT_EQ(Nombre_Retours, 0);
+
   // An error of the condition is reported at the loop's own line.
   Branche_Au_Prochain_Pompage();
   r = Lance("DIM E%\nLABEL H\nWHILE 1 +\nEND_WHILE\nEND\nH:\nE% = 1\nRETURN");
@@ -527,7 +536,7 @@ TEST(ControlErrors, BadValuesGiveAnErrorOrTheExternalBoxNeverACrash) {
            "SELECT Q\nCASE 1\nEND_SELECT", "DIM A$\nDATA 1/0\nREAD A$", "DIM A\nDATA \"x\"\nREAD A",
            "DIM A\nDATA Q\nREAD A", "DIM A%\nDATA 1/0\nREAD A%", "DIM A\nDATA\nREAD A",
            "DIM A\nDATA ,\nREAD A", "CHAIN 1/0", "CHAIN Q", "TESTIII \"a\", 1, 2", "TESTIII 1/0, 1, 2",
-           "TESTRRR Q, 1, 2", "TESTSSS 1/0, 1, 2", "TRACE_ON 1/0", "POKE \"a\", 1", "POKE 1/0, 1",
+           "TESTRRR Q, 1, 2", "TESTSSS \"a\" + 1, 1, 2", "TRACE_ON 1/0", "POKE \"a\", 1", "POKE 1/0, 1",
            "DIM A(\"x\")", "DIM A(Q)", "DIM A(1/0)", "DIM I%\nFOR I% = 1 TO 1/0\nNEXT I%",
            "DIM I\nFOR I = 1 TO 2 STEP 1/0\nNEXT I", "DIM I\nFOR I = \"a\" TO 2\nNEXT I",
            "S(1/0)\nEND\nSUB S(A)\nEND_SUB", "S(Q)\nEND\nSUB S(A%)\nEND_SUB",

@@ -324,6 +324,8 @@ TEST(Evenements, KeyCodesAndModifierCodes) {
     Touche(Form1, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
     EXPECT_EQ(Form1->Special_Touche_Haut, 0);
   });
+  // Presses sent without their release leave no key held for later tests.
+  Etat_Touches.fill(0);
 }
 
 TEST(Evenements, VirtualKeyCodes) {
@@ -382,18 +384,20 @@ TEST(Evenements, KeysOfAControl) {
                       "LK:\nK = NUMBER_KEY_DOWN\nRETURN\nLF:\nF = F + 1\nRETURN\n");
   ASSERT_EQ(r.Boite(), "");
   QWidget* bouton = Widget(kBUTTON, 2);
-  Form1->activateWindow();
+  // The main form is the active window and the button has the focus.
+  QApplication::setActiveWindow(Form1);
   bouton->setFocus();
-  QCoreApplication::processEvents();
-  Capture([bouton] { Touche(bouton, QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"); });
+  Capture([bouton] {
+    Touche(bouton, QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    Touche(bouton, QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
+  });
+  EXPECT_EQ(Etat_Touches[88], 0);
   EXPECT_EQ(Reel("K"), 2);
   EXPECT_EQ(Form1->Code_Touche_Bas, 88);
   // The button does not take the key, but the form does not get it either
   // while one of its controls has the focus.
-  if (QApplication::focusWidget() == bouton) {
-    fprintf(stderr, "FOCUS OK\n");
-    EXPECT_EQ(Reel("F"), 0);
-  }
+  ASSERT_EQ(QApplication::focusWidget(), bouton);
+  EXPECT_EQ(Reel("F"), 0);
 }
 
 TEST(Evenements, ActivatingTheMainFormTakesTheFocusFromItsControls) {

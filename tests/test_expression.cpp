@@ -695,6 +695,16 @@ TEST_F(Expression, AssignmentTargets) {
   EXPECT_THROW(Analyse_Cible_Affectation("T%(X)", nom, type, message, i2, i1, k), Erreur_Externe);
 }
 
+TEST_F(Expression, ATokenOfTheListCanBeEvaluated) {
+  Prepare_Expression("\"3*4\"+\"1=1\"");
+  ASSERT_EQ(SL_Express.size(), 3u);
+  EXPECT_EQ(Evalue_Expression_Chaine(SL_Express[0]), "12");
+  Prepare_Expression("\"3*4\"+\"1=1\"");
+  EXPECT_EQ(Evalue_Expression_Numerique(SL_Express[0]), 12);
+  Prepare_Expression("\"3*4\"+\"1=1\"");
+  EXPECT_TRUE(Evalue_Expression_Logique(SL_Express[2]));
+}
+
 TEST_F(Expression, ResetEmptiesTheList) {
   Evalue_Expression_Chaine("1+2+3");
   EXPECT_FALSE(SL_Express.empty());

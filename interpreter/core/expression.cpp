@@ -1,5 +1,7 @@
 // The expression evaluator's entry points (numeric, string, logical) and the
 // parser of assignment targets, which evaluates array indices.
+#include <functional>
+
 #include "common/number_format.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/expression.h"
@@ -32,10 +34,20 @@ void Normalise_Nombres_Apres_Preparation() {
   Normalise_Nombres();
 }
 
+// True when texte is one of the tokens of the list, which the entry points
+// empty first: the text is then copied before.
+bool Dans_La_Liste(const std::string& texte) {
+  if (SL_Express.empty()) return false;
+  const std::less<const std::string*> avant;
+  const std::string* p = &texte;
+  return !avant(p, SL_Express.data()) && avant(p, SL_Express.data() + SL_Express.size());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- entry points
 double Evalue_Expression_Numerique(const std::string& texte) {
+  if (Dans_La_Liste(texte)) return Evalue_Expression_Numerique(std::string(texte));
   Vide_Expression();
   Erreur_Evaluation = 0;
   if (!texte.empty() && (texte.front() == ' ' || texte.back() == ' '))
@@ -54,31 +66,28 @@ double Evalue_Expression_Numerique(const std::string& texte) {
 }
 
 void Evalue_Expression_Chaine(const std::string& texte, std::string& resultat) {
-  Vide_Expression();
-  Erreur_Evaluation = 0;
-  resultat.clear();
-  Prepare_Expression(texte);
-  if (Erreur_Evaluation != 0) return;
-  Boucle_Reduction_Chaine();
-  if (Erreur_Evaluation != 0) return;
-  if (SL_Express.size() != 1) {
-    Erreur_Evaluation = 1;
-    return;
-  }
-  const std::string& t = SL_Express[0];
-  if (t.size() > 2 && t.front() == '"' && t.back() == '"')
-    resultat.assign(t, 1, t.size() - 2);
-  else
-    resultat = t;
+  resultat = Evalue_Expression_Chaine(texte);
 }
 
 std::string Evalue_Expression_Chaine(const std::string& texte) {
-  std::string r;
-  Evalue_Expression_Chaine(texte, r);
-  return r;
+  if (Dans_La_Liste(texte)) return Evalue_Expression_Chaine(std::string(texte));
+  Vide_Expression();
+  Erreur_Evaluation = 0;
+  Prepare_Expression(texte);
+  if (Erreur_Evaluation != 0) return std::string();
+  Boucle_Reduction_Chaine();
+  if (Erreur_Evaluation != 0) return std::string();
+  if (SL_Express.size() != 1) {
+    Erreur_Evaluation = 1;
+    return std::string();
+  }
+  const std::string& t = SL_Express[0];
+  if (t.size() > 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
+  return t;
 }
 
 bool Evalue_Expression_Logique(const std::string& texte) {
+  if (Dans_La_Liste(texte)) return Evalue_Expression_Logique(std::string(texte));
   Vide_Expression();
   Erreur_Evaluation = 0;
   Prepare_Expression(texte);

@@ -243,6 +243,16 @@ Modele Modele_Commande(int32_t n) {
 // error 39 instead of exhausting memory.
 constexpr int64_t kValeurs_Max = int64_t{1} << 24;
 
+// SUBs whose call may have made locals (by SUB entry): END_SUB looks for locals
+// to delete only then. A mark left over from an earlier run costs one search.
+std::vector<uint8_t> g_locaux_possibles;
+
+void Marque_Locaux() {
+  const size_t e = static_cast<size_t>(Index_Sub_Courante < 0 ? 0 : Index_Sub_Courante);
+  if (g_locaux_possibles.size() <= e) g_locaux_possibles.resize(e + 1, 0);
+  g_locaux_possibles[e] = 1;
+}
+
 // Declares one DIM item; false after an error.
 bool Declare(const std::string& item, bool local) {
   int32_t index;
@@ -250,7 +260,9 @@ bool Declare(const std::string& item, bool local) {
     return local ? Cherche_Variable_Locale(nom, index) : Variable_Existe(nom);
   };
   auto nom_complet = [local](const std::string& nom) {
-    return local ? Nom_Sub_Courante + "!" + nom : nom;
+    if (!local) return nom;
+    Marque_Locaux();
+    return Nom_Sub_Courante + "!" + nom;
   };
   if (item.empty() || item.back() != ')') {
     if (!Nom_Variable_Valide(item)) { Erreur_Execution(27); return false; }
@@ -354,13 +366,17 @@ void Bloc_END_SUB() {
   TForm1& f = *Form1;
   if (Nombre_Retours_Sub == 0) { Erreur_Execution(152); return; }
   // The SUB's locals go; its parameters stay with their last values.
-  const std::string prefixe = Nom_Sub_Courante + "!";
-  for (int32_t k = 1; k < Prochaine_Variable && static_cast<size_t>(k) < Table_Variables.size();) {
-    const std::string& nom = Table_Variables[static_cast<size_t>(k)].Nom;
-    if (Commence_Par(nom, prefixe) && !Est_Parametre_Sub(nom, Index_Sub_Courante))
-      Supprime_Variable(k);
-    else
-      ++k;
+  const size_t marque = static_cast<size_t>(Index_Sub_Courante < 0 ? 0 : Index_Sub_Courante);
+  if (marque < g_locaux_possibles.size() && g_locaux_possibles[marque]) {
+    g_locaux_possibles[marque] = 0;
+    const std::string prefixe = Nom_Sub_Courante + "!";
+    for (int32_t k = 1; k < Prochaine_Variable && static_cast<size_t>(k) < Table_Variables.size();) {
+      const std::string& nom = Table_Variables[static_cast<size_t>(k)].Nom;
+      if (Commence_Par(nom, prefixe) && !Est_Parametre_Sub(nom, Index_Sub_Courante))
+        Supprime_Variable(k);
+      else
+        ++k;
+    }
   }
   f.Ligne_Courante = Pile_Retours_Sub[static_cast<size_t>(Nombre_Retours_Sub)];
   --Nombre_Retours_Sub;
@@ -393,9 +409,10 @@ int Chemin_Sans_Mot_Cle() {
   if (!w.empty() && w.back() == ')') {
     const size_t q = w.find('(');
     if (q != std::string::npos) {
-      const std::string nom = w.substr(0, q);
+      // The name in upper case (upper-casing keeps every position).
+      const std::string nom = u.substr(0, q);
       if (Nom_Variable_Valide(nom)) {
-        const int32_t e = Entree_Sub_Par_Nom(Majuscules(nom));
+        const int32_t e = Entree_Sub_Par_Nom(nom);
         if (e != 0 && Appel_Sub(e, w.substr(q + 1, w.size() - q - 2))) return kSans_Mot_Cle_Fait;
       }
     }

@@ -55,18 +55,60 @@ std::string Depuis_Colonne(const std::string& s, size_t c) {
   return s.size() >= c ? s.substr(c - 1) : std::string();
 }
 
+// ---------------------------------------------------------------- jumps after an evaluation
+
+// Messages are pumped by WHILE and UNTIL, by functions such as INKEY$ inside
+// an expression and by dialogs. An event that branches meanwhile moves
+// Ligne_Courante to its label and pushes the statement's index as its return.
+// A statement that evaluates and then jumps therefore saves its index first,
+// finds its partner from it, and sends its jump to that return slot when an
+// event branched, so that the event runs and comes back where the statement
+// goes. When something else moved execution (a diverted error), that stands.
+struct Saut_Protege {
+  int32_t ligne;
+  int32_t retours;
+  Saut_Protege() : ligne(Form1->Ligne_Courante), retours(Nombre_Retours) {}
+  bool Evenement_Branche() const {
+    return Form1->Ligne_Courante != ligne && Nombre_Retours > retours &&
+           static_cast<size_t>(retours) + 1 < Pile_Retours.size() &&
+           Pile_Retours[static_cast<size_t>(retours) + 1] == ligne;
+  }
+  void Saute(int32_t cible) const {
+    if (Evenement_Branche())
+      Pile_Retours[static_cast<size_t>(retours) + 1] = cible;
+    else if (Form1->Ligne_Courante == ligne)
+      Form1->Ligne_Courante = cible;
+  }
+  // Errors are reported at the statement's own line.
+  void Erreur(int32_t n) const {
+    Form1->Ligne_Courante = ligne;
+    Erreur_Execution(n);
+  }
+};
+
+// Evaluates a condition under a guard; an exception leaves with the statement's line.
+bool Condition(const Saut_Protege& garde, const std::string& c, bool& faute) {
+  try {
+    return Logique(c, faute);
+  } catch (...) {
+    Form1->Ligne_Courante = garde.ligne;
+    throw;
+  }
+}
+
 // ---------------------------------------------------------------- IF, ELSE
 
 void Bloc_IF() {
   TForm1& f = *Form1;
+  const Saut_Protege garde;
   bool faute;
-  bool vrai = Logique(Depuis_Colonne(f.Instruction_Ecrite, 4), faute);
-  if (faute) { Erreur_Execution(33); return; }
+  bool vrai = Condition(garde, Depuis_Colonne(f.Instruction_Ecrite, 4), faute);
+  if (faute) { garde.Erreur(33); return; }
   if (vrai) return;
-  int32_t e = Entree_If_Par_Ligne_If(f.Ligne_Courante);
-  if (e == 0) { Erreur_Execution(34); return; }
+  int32_t e = Entree_If_Par_Ligne_If(garde.ligne);
+  if (e == 0) { garde.Erreur(34); return; }
   const Tableau_Blocs_If& b = Table_Blocs_If[static_cast<size_t>(e)];
-  f.Ligne_Courante = b.Ligne_Else != 0 ? b.Ligne_Else : b.Ligne_End_If;
+  garde.Saute(b.Ligne_Else != 0 ? b.Ligne_Else : b.Ligne_End_If);
 }
 
 void Bloc_IF_Ligne() {
@@ -109,6 +151,7 @@ void Bloc_FOR() {
   if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
   const int32_t type = Table_Variables[static_cast<size_t>(index)].Code_Type;
   if (type != 1 && type != 3) { Erreur_Execution(41); return; }
+  const int32_t ligne = f.Ligne_Courante;
   bool faute;
   double a = Numerique(f.Parametre2, faute);
   if (faute) { Erreur_Execution(42); return; }
@@ -116,7 +159,8 @@ void Bloc_FOR() {
     Ecrit_Valeur_Entiere(index, Entier_32(Arrondi(a)));
   else
     Ecrit_Valeur_Reelle(index, a);
-  int32_t e = Entree_For_Par_Ligne_For(f.Ligne_Courante);
+  // The entry of the FOR itself, also when an event branched during the evaluation.
+  int32_t e = Entree_For_Par_Ligne_For(ligne);
   if (e == 0) { Erreur_Execution(42); return; }
   Tableau_Boucles_For& b = Table_Boucles_For[static_cast<size_t>(e)];
   b.Variable_For = v;
@@ -188,52 +232,19 @@ void Bloc_EXIT_REPEAT() {
 
 // ---------------------------------------------------------------- WHILE, UNTIL
 
-// WHILE and UNTIL pump the message queue before they test their condition. The
-// partner is found and the statement's index saved first: an event that
-// branches during the pump moves Ligne_Courante to its label and pushes the
-// saved index as its return. A jump the statement makes then goes to that
-// return slot instead, so the event runs and comes back where the loop goes.
-struct Pompe_Messages {
-  int32_t ligne;
-  int32_t retours;
-  Pompe_Messages() : ligne(Form1->Ligne_Courante), retours(Nombre_Retours) {
-    QCoreApplication::processEvents();
-  }
-  bool Evenement_Branche() const {
-    return Form1->Ligne_Courante != ligne && Nombre_Retours > retours &&
-           static_cast<size_t>(retours) + 1 < Pile_Retours.size() &&
-           Pile_Retours[static_cast<size_t>(retours) + 1] == ligne;
-  }
-  void Saute(int32_t cible) const {
-    if (Evenement_Branche())
-      Pile_Retours[static_cast<size_t>(retours) + 1] = cible;
-    else
-      Form1->Ligne_Courante = cible;
-  }
-  // Errors are reported at the statement's own line.
-  void Erreur(int32_t n) const {
-    Form1->Ligne_Courante = ligne;
-    Erreur_Execution(n);
-  }
-};
-
+// WHILE and UNTIL find their partner, then pump the message queue, then test.
 void Bloc_WHILE() {
   TForm1& f = *Form1;
   const int32_t e = Entree_While_Par_Ligne_While(f.Ligne_Courante);
   const std::string c = Depuis_Colonne(f.Instruction_Ecrite, 7);
-  Pompe_Messages pompe;
-  bool faute = false;
-  bool vrai = false;
-  try {
-    vrai = Logique(c, faute);
-  } catch (...) {
-    f.Ligne_Courante = pompe.ligne;
-    throw;
-  }
-  if (faute) { pompe.Erreur(33); return; }
+  const Saut_Protege garde;
+  QCoreApplication::processEvents();
+  bool faute;
+  bool vrai = Condition(garde, c, faute);
+  if (faute) { garde.Erreur(33); return; }
   if (vrai) return;
-  if (e == 0) { pompe.Erreur(66); return; }
-  pompe.Saute(Table_Boucles_While[static_cast<size_t>(e)].Ligne_End_While);
+  if (e == 0) { garde.Erreur(66); return; }
+  garde.Saute(Table_Boucles_While[static_cast<size_t>(e)].Ligne_End_While);
 }
 
 void Bloc_END_WHILE() {
@@ -247,36 +258,38 @@ void Bloc_UNTIL() {
   TForm1& f = *Form1;
   const int32_t e = Entree_Repeat_Par_Ligne_Until(f.Ligne_Courante);
   const std::string c = Depuis_Colonne(f.Instruction_Ecrite, 7);
-  Pompe_Messages pompe;
-  bool faute = false;
-  bool vrai = false;
-  try {
-    vrai = Logique(c, faute);
-  } catch (...) {
-    f.Ligne_Courante = pompe.ligne;
-    throw;
-  }
-  if (faute) { pompe.Erreur(33); return; }
+  const Saut_Protege garde;
+  QCoreApplication::processEvents();
+  bool faute;
+  bool vrai = Condition(garde, c, faute);
+  if (faute) { garde.Erreur(33); return; }
   if (vrai) return;
-  if (e == 0) { pompe.Erreur(67); return; }
-  pompe.Saute(Table_Boucles_Repeat[static_cast<size_t>(e)].Ligne_Repeat);
+  if (e == 0) { garde.Erreur(67); return; }
+  garde.Saute(Table_Boucles_Repeat[static_cast<size_t>(e)].Ligne_Repeat);
 }
 
 // ---------------------------------------------------------------- SELECT, CASE
 
 void Bloc_SELECT() {
   TForm1& f = *Form1;
+  const Saut_Protege garde;
   bool faute;
-  double x = Numerique(f.Parametre1, faute);
-  if (faute) { Erreur_Execution(29); return; }
+  double x;
+  try {
+    x = Numerique(f.Parametre1, faute);
+  } catch (...) {
+    f.Ligne_Courante = garde.ligne;
+    throw;
+  }
+  if (faute) { garde.Erreur(29); return; }
   const int64_t v = Arrondi(x);
-  int32_t e = Entree_Select_Par_Ligne_Select(f.Ligne_Courante);
-  if (e == 0) { Erreur_Execution(64); return; }
+  int32_t e = Entree_Select_Par_Ligne_Select(garde.ligne);
+  if (e == 0) { garde.Erreur(64); return; }
   int32_t k = Case_Par_Valeur(e, v);
   if (k != 0)
-    f.Ligne_Courante = Lignes_Case[static_cast<size_t>(e)][static_cast<size_t>(k)];
+    garde.Saute(Lignes_Case[static_cast<size_t>(e)][static_cast<size_t>(k)]);
   else
-    f.Ligne_Courante = Table_Select[static_cast<size_t>(e)].Ligne_End_Select;
+    garde.Saute(Table_Select[static_cast<size_t>(e)].Ligne_End_Select);
 }
 
 void Bloc_CASE() {
@@ -343,8 +356,12 @@ void Bloc_STOP() {
     texte = "STOP at line " + f.Numero_Ligne_Courante() + ". Continue or Not ?";
   else if (Langue == 2)
     texte = "STOP en ligne " + f.Numero_Ligne_Courante() + ". Continue ou Non ?";
+  const int32_t ligne = f.Ligne_Courante;
   int r = Plateforme().Boite_Message(texte, "", Genre_Boite::Avertissement, Boutons_Boite::Oui_Non);
-  if (r == Reponse_Non) Erreur_Execution(61);
+  if (r == Reponse_Non) {
+    f.Ligne_Courante = ligne;
+    Erreur_Execution(61);
+  }
 }
 
 void Bloc_TERMINATE() {
