@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -26,7 +28,10 @@ namespace {
 // the test fails instead of hanging.
 class Clavier_Simule {
  public:
-  explicit Clavier_Simule(std::string touches) : touches_(std::move(touches)) {
+  // With vraies_touches the keys are key events sent to the main form, which
+  // its key-press handler turns into Texte_Inkey.
+  explicit Clavier_Simule(std::string touches, bool vraies_touches = false)
+      : touches_(std::move(touches)), vraies_touches_(vraies_touches) {
     QObject::connect(&minuterie_, &QTimer::timeout, [this] { Tic(); });
     minuterie_.start(0);
   }
@@ -45,7 +50,11 @@ class Clavier_Simule {
     // when the read starts.
     if (suivante_ < touches_.size()) {
       if (tics_vides_ >= 10) {
-        Form1->Texte_Inkey = std::string(1, touches_[suivante_++]);
+        char c = touches_[suivante_++];
+        if (vraies_touches_)
+          Tape(c);
+        else
+          Form1->Texte_Inkey = std::string(1, c);
         tics_vides_ = 0;
       }
     } else if (tics_vides_ > 20000 && Form1->isVisible()) {
@@ -53,7 +62,15 @@ class Clavier_Simule {
       Form1->hide();
     }
   }
+  static void Tape(char c) {
+    int touche = c == '\r' ? static_cast<int>(Qt::Key_Return) : QChar(c).toUpper().unicode();
+    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, QString(QChar(c)));
+    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, QString(QChar(c)));
+    QCoreApplication::sendEvent(Form1, &appui);
+    QCoreApplication::sendEvent(Form1, &relache);
+  }
   std::string touches_;
+  bool vraies_touches_ = false;
   size_t suivante_ = 0;
   int tics_vides_ = 0;
   bool abandon_ = false;
@@ -182,6 +199,14 @@ TEST(InputKeyboard, TypedLinesWithPromptMarkAndEcho) {
     EXPECT_EQ(r.Boite(), "") << c.programme;
     EXPECT_EQ(r.sortie, c.sortie) << c.programme;
   }
+}
+
+TEST(InputKeyboard, KeyEventsOfTheMainFormAreRead) {
+  Clavier_Simule clavier("Ab 1\r", true);
+  Execution r = Lance("DIM N$\nINPUT \"Name\";N$\nPRINT N$;\"|\"");
+  EXPECT_FALSE(clavier.Attente_Abandonnee());
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(r.sortie, "NameAb 1\nAb 1|\n");
 }
 
 TEST(InputKeyboard, PromptGoesToThePrintTarget) {

@@ -1,0 +1,43 @@
+REM A form with an edit, a button and a label: a click copies the text
+DIM S$
+LABEL CLIC, FIN
+FORM 1
+CAPTION 1, "MERIDOLAN demo"
+TOP 1, 100
+LEFT 1, 100
+COMMAND_TARGET_IS 1
+ALPHA 2
+CAPTION 2, "Type something:"
+TOP 2, 10
+LEFT 2, 10
+EDIT 3
+TOP 3, 30
+LEFT 3, 10
+BUTTON 4
+CAPTION 4, "Copy"
+TOP 4, 30
+LEFT 4, 140
+ALPHA 5
+TOP 5, 70
+LEFT 5, 10
+WIDTH 5, 280
+LIST 6
+TOP 6, 100
+LEFT 6, 10
+ON_CLICK 4, CLIC
+ON_CLOSE 1, FIN
+PRINT "The form is open: type a text and press Copy."
+END
+
+CLIC:
+INPUT_SOURCE_IS 3
+INPUT S$
+CAPTION 5, "You typed: " + S$
+PRINT_TARGET_IS 6
+PRINT S$
+PRINT_TARGET_IS 0
+RETURN
+
+FIN:
+TERMINATE
+RETURN
