@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interpreter/core/unit1.h"
@@ -25,6 +26,9 @@ bool Syntaxe_Label(const std::string& nom);
 int32_t Cherche_Label_Dans_Source(const std::string& nom);
 
 // ---------------------------------------------------------------- splitters
+// Position of the first comma at parenthesis depth 0 (string literals are not
+// considered), or npos.
+size_t Virgule_Niveau_Zero(std::string_view texte);
 bool Extrait_Gauche_LABEL(std::string& liste, std::string& item);
 int32_t Position_Virgule_Entre_Parametres(const std::string& texte);
 void Extrait_Gauche_READ(const std::string& texte, std::string& item);

@@ -66,6 +66,20 @@ int32_t Cherche_Label_Dans_Source(const std::string& nom) {
   return trouve;
 }
 
+size_t Virgule_Niveau_Zero(std::string_view texte) {
+  int profondeur = 0;
+  for (size_t i = 0; i < texte.size(); ++i) {
+    char c = texte[i];
+    if (c == '(')
+      ++profondeur;
+    else if (c == ')')
+      --profondeur;
+    else if (c == ',' && profondeur == 0)
+      return i;
+  }
+  return std::string_view::npos;
+}
+
 bool Extrait_Gauche_LABEL(std::string& liste, std::string& item) {
   if (liste.empty()) return false;
   liste = Trim(liste);

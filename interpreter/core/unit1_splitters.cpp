@@ -1,23 +1,8 @@
 // Unit1: the argument splitters of the templates 2 to 6 (Parametre1..6).
+#include "interpreter/core/dnoyau.h"
 #include "interpreter/core/unit1.h"
 
 namespace {
-
-// Position of the first comma at parenthesis depth 0 (string literals are not
-// considered), or npos.
-size_t Virgule_Niveau_Zero(const std::string& texte) {
-  int profondeur = 0;
-  for (size_t i = 0; i < texte.size(); ++i) {
-    char c = texte[i];
-    if (c == '(')
-      ++profondeur;
-    else if (c == ')')
-      --profondeur;
-    else if (c == ',' && profondeur == 0)
-      return i;
-  }
-  return std::string::npos;
-}
 
 // Splits texte into n parts at commas of depth 0; the last part keeps every
 // further comma. A missing comma sets Erreur_Separation.

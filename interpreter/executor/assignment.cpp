@@ -13,70 +13,24 @@
 #include "interpreter/core/variables.h"
 #include "interpreter/executor/executor.h"
 
-namespace {
-
 double Numerique(const std::string& texte, bool& faute) {
-  Erreur_Evaluation = 0;
   double v = Evalue_Expression_Numerique(texte);
   faute = Erreur_Evaluation != 0;
   return v;
 }
 
 std::string Chaine(const std::string& texte, bool& faute) {
-  Erreur_Evaluation = 0;
   std::string r;
   Evalue_Expression_Chaine(texte, r);
   faute = Erreur_Evaluation != 0;
   return r;
 }
 
-// Rounded half to even, keeping the low 32 bits of the 64-bit value.
 int32_t Entier_32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
-std::string_view Sans_Bords(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
-  return s.substr(a, b - a);
-}
-
-// Position of the first comma at parenthesis depth 0, or npos.
-size_t Virgule_Hors_Parentheses(std::string_view s) {
-  int profondeur = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '(')
-      ++profondeur;
-    else if (c == ')')
-      --profondeur;
-    else if (c == ',' && profondeur == 0)
-      return i;
-  }
-  return std::string_view::npos;
-}
-
-// Bounds of an array entry (the sizes of its element type).
-int32_t Taille_Tableau(const Tableau_Variables& v) {
-  switch (v.Code_Type) {
-    case 4: case 7: return v.Taille_Entiers;
-    case 5: case 8: return v.Taille_Chaines;
-    default: return v.Taille_Reels;
-  }
-}
-int32_t Colonnes_Tableau(const Tableau_Variables& v) {
-  switch (v.Code_Type) {
-    case 7: return v.Colonnes_Entiers;
-    case 8: return v.Colonnes_Chaines;
-    default: return v.Colonnes_Reels;
-  }
-}
-
-// ---------------------------------------------------------------- assignment
-
-enum Suite { kFait, kLabel, kSub };
-
-// Writes the right side into entry index (element i, j for arrays).
-void Affecte(int32_t index, int32_t type, int32_t i, int32_t j, const std::string& droite) {
+// Evaluates a value by the target's type and writes it into entry index
+// (element i, j for arrays): error 29 or 52 on a fault.
+void Affecte_Cible(int32_t index, int32_t type, int32_t i, int32_t j, const std::string& droite) {
   bool faute;
   switch (type) {
     case 1: case 4: case 7: {
@@ -107,6 +61,37 @@ void Affecte(int32_t index, int32_t type, int32_t i, int32_t j, const std::strin
   }
 }
 
+namespace {
+
+
+std::string_view Sans_Bords(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
+  return s.substr(a, b - a);
+}
+
+
+// Bounds of an array entry (the sizes of its element type).
+int32_t Taille_Tableau(const Tableau_Variables& v) {
+  switch (v.Code_Type) {
+    case 4: case 7: return v.Taille_Entiers;
+    case 5: case 8: return v.Taille_Chaines;
+    default: return v.Taille_Reels;
+  }
+}
+int32_t Colonnes_Tableau(const Tableau_Variables& v) {
+  switch (v.Code_Type) {
+    case 7: return v.Colonnes_Entiers;
+    case 8: return v.Colonnes_Chaines;
+    default: return v.Colonnes_Reels;
+  }
+}
+
+// ---------------------------------------------------------------- assignment
+
+enum Suite { kFait, kLabel, kSub };
+
 // The assignment at the first "=" (position p): kFait when it was one (or
 // raised an error), else where the no-keyword path goes on.
 Suite Affectation(size_t p) {
@@ -129,7 +114,7 @@ Suite Affectation(size_t p) {
       const Tableau_Variables& v = Table_Variables[static_cast<size_t>(index)];
       if (i < 0 || i > static_cast<int64_t>(Taille_Tableau(v)) - 1) { Erreur_Execution(30); return kFait; }
     } else if (type >= 7 && type <= 9) {
-      const size_t c = Virgule_Hors_Parentheses(indices);
+      const size_t c = Virgule_Niveau_Zero(indices);
       if (c == std::string_view::npos) { Erreur_Execution(31); return kFait; }
       i = Arrondi(Numerique(std::string(indices.substr(0, c)), faute));
       if (faute) { Erreur_Execution(29); return kFait; }
@@ -144,7 +129,7 @@ Suite Affectation(size_t p) {
     } else {
       return kLabel;  // a scalar followed by parentheses
     }
-    Affecte(index, type, static_cast<int32_t>(i), static_cast<int32_t>(j),
+    Affecte_Cible(index, type, static_cast<int32_t>(i), static_cast<int32_t>(j),
             f.Instruction_Ecrite.substr(p + 1));
     return kFait;
   }
@@ -153,7 +138,7 @@ Suite Affectation(size_t p) {
   if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return kFait; }
   const int32_t type = Table_Variables[static_cast<size_t>(index)].Code_Type;
   if (type < 1 || type > 3) return kLabel;  // an array without index
-  Affecte(index, type, 0, 0, f.Instruction_Ecrite.substr(p + 1));
+  Affecte_Cible(index, type, 0, 0, f.Instruction_Ecrite.substr(p + 1));
   return kFait;
 }
 

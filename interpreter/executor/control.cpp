@@ -25,20 +25,6 @@ namespace {
 
 // ---------------------------------------------------------------- evaluation helpers
 
-double Numerique(const std::string& texte, bool& faute) {
-  Erreur_Evaluation = 0;
-  double v = Evalue_Expression_Numerique(texte);
-  faute = Erreur_Evaluation != 0;
-  return v;
-}
-
-std::string Chaine(const std::string& texte, bool& faute) {
-  Erreur_Evaluation = 0;
-  std::string r;
-  Evalue_Expression_Chaine(texte, r);
-  faute = Erreur_Evaluation != 0;
-  return r;
-}
 
 bool Logique(const std::string& texte, bool& faute) {
   Erreur_Evaluation = 0;
@@ -47,8 +33,6 @@ bool Logique(const std::string& texte, bool& faute) {
   return v;
 }
 
-// Rounded half to even, keeping the low 32 bits of the 64-bit value.
-int32_t Entier_32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
 // The statement from column c (1-based), not trimmed.
 std::string Depuis_Colonne(const std::string& s, size_t c) {
@@ -457,38 +441,9 @@ void Bloc_READ() {
   }
   std::string item;
   if (!Item_Data_Suivant(item)) { Erreur_Execution(60); return; }
-  bool faute;
-  switch (type) {
-    case 1: case 4: case 7: {
-      double x = Numerique(item, faute);
-      if (faute) { Erreur_Execution(29); return; }
-      const int32_t v = Entier_32(Arrondi(x));
-      if (type == 1) Ecrit_Valeur_Entiere(index, v);
-      else if (type == 4) Ecrit_Element_Entier_1D(index, index1, v);
-      else Ecrit_Element_Entier_2D(index, index1, index2, v);
-      return;
-    }
-    case 3: case 6: case 9: {
-      double x = Numerique(item, faute);
-      if (faute) { Erreur_Execution(29); return; }
-      if (type == 3) Ecrit_Valeur_Reelle(index, x);
-      else if (type == 6) Ecrit_Element_Reel_1D(index, index1, x);
-      else Ecrit_Element_Reel_2D(index, index1, index2, x);
-      return;
-    }
-    case 2: case 5: case 8: {
-      // A string item is a string expression: "text", a variable, a sum of texts.
-      std::string s = Chaine(item, faute);
-      if (faute) { Erreur_Execution(52); return; }
-      if (type == 2) Ecrit_Valeur_Chaine(index, s);
-      else if (type == 5) Ecrit_Element_Chaine_1D(index, index1, s);
-      else Ecrit_Element_Chaine_2D(index, index1, index2, s);
-      return;
-    }
-    default:
-      Erreur_Execution(28);
-      return;
-  }
+  if (type < 1 || type > 9) { Erreur_Execution(28); return; }
+  // A string item is a string expression: "text", a variable, a sum of texts.
+  Affecte_Cible(index, type, index1, index2, item);
 }
 
 void Bloc_RESTORE() {
