@@ -90,3 +90,8 @@ std::string Dossier_Temporaire() {
   dossiers.push_back(std::make_unique<QTemporaryDir>());
   return dossiers.back()->path().toStdString();
 }
+
+Couche_Silencieuse& Couche_Silencieuse_Commune() {
+  static Couche_Silencieuse couche;
+  return couche;
+}

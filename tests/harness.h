@@ -44,3 +44,17 @@ Execution Capture(const std::function<void()>& f, Options_Execution options = {}
 std::string Dossier_Programmes();
 // A fresh scratch directory for one test.
 std::string Dossier_Temporaire();
+
+// A layer that records the texts of boxes without blocking, for tests that run
+// statements one at a time outside Lance.
+class Couche_Silencieuse : public Couche_Plateforme {
+ public:
+  std::vector<std::string> boites;
+  int Boite_Message(const std::string& texte, const std::string&, Genre_Boite,
+                    Boutons_Boite) override {
+    boites.push_back(texte);
+    return Reponse_OK;
+  }
+  void Terminer_Application() override {}
+};
+Couche_Silencieuse& Couche_Silencieuse_Commune();

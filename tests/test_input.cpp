@@ -77,21 +77,7 @@ class Clavier_Simule {
   QTimer minuterie_;
 };
 
-class Couche_Silencieuse : public Couche_Plateforme {
- public:
-  std::vector<std::string> boites;
-  int Boite_Message(const std::string& texte, const std::string&, Genre_Boite,
-                    Boutons_Boite) override {
-    boites.push_back(texte);
-    return Reponse_OK;
-  }
-  void Terminer_Application() override {}
-};
-
-Couche_Silencieuse& Couche() {
-  static Couche_Silencieuse couche;
-  return couche;
-}
+Couche_Silencieuse& Couche() { return Couche_Silencieuse_Commune(); }
 
 int Numero_Erreur_Boite(const std::string& t) {
   if (t.size() < 3 || t[0] != '(') return t.empty() ? 0 : -1;

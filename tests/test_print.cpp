@@ -26,22 +26,7 @@ namespace {
 
 // ---------------------------------------------------------------- helpers
 
-// Records boxes without blocking.
-class Couche_Silencieuse : public Couche_Plateforme {
- public:
-  std::vector<std::string> boites;
-  int Boite_Message(const std::string& texte, const std::string&, Genre_Boite,
-                    Boutons_Boite) override {
-    boites.push_back(texte);
-    return Reponse_OK;
-  }
-  void Terminer_Application() override {}
-};
-
-Couche_Silencieuse& Couche() {
-  static Couche_Silencieuse couche;
-  return couche;
-}
+Couche_Silencieuse& Couche() { return Couche_Silencieuse_Commune(); }
 
 // The error number at the start of a box text "(n) ...", 0 for none.
 int Numero_Boite(const std::vector<std::string>& boites) {

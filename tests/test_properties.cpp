@@ -41,22 +41,7 @@
 
 namespace {
 
-// Records boxes without blocking.
-class Couche_Muette : public Couche_Plateforme {
- public:
-  std::vector<std::string> boites;
-  int Boite_Message(const std::string& texte, const std::string&, Genre_Boite,
-                    Boutons_Boite) override {
-    boites.push_back(texte);
-    return Reponse_OK;
-  }
-  void Terminer_Application() override {}
-};
-
-Couche_Muette& Couche() {
-  static Couche_Muette couche;
-  return couche;
-}
+Couche_Silencieuse& Couche() { return Couche_Silencieuse_Commune(); }
 
 constexpr int kExterne = -1;
 
@@ -74,7 +59,6 @@ class Banc {
     Annule_Plein_Espace(Form1);
     Form1->setEnabled(true);
     Form1->show();
-    Installe_Plateforme(nullptr);
   }
   Banc(const Banc&) = delete;
   Banc& operator=(const Banc&) = delete;

@@ -5,6 +5,7 @@
 #include "common/number_format.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/expression.h"
+#include "interpreter/core/expression_plan.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 
@@ -17,6 +18,13 @@ std::string Majuscules(const std::string& t) {
   for (char& c : r)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return r;
+}
+
+std::string_view Sans_Blancs_Bords(std::string_view t) {
+  size_t d = 0, f = t.size();
+  while (d < f && t[d] == ' ') ++d;
+  while (f > d && t[f - 1] == ' ') --f;
+  return t.substr(d, f - d);
 }
 
 std::string Retire_Blancs(const std::string& t) {
@@ -46,18 +54,23 @@ bool Dans_La_Liste(const std::string& texte) {
 }  // namespace
 
 // ---------------------------------------------------------------- entry points
+// Each entry point evaluates by a plan when one fits the text and the
+// variables it names, else runs the full algorithm (which may record a plan).
 double Evalue_Expression_Numerique(const std::string& texte) {
   if (Dans_La_Liste(texte)) return Evalue_Expression_Numerique(std::string(texte));
-  Vide_Expression();
   Erreur_Evaluation = 0;
-  if (!texte.empty() && (texte.front() == ' ' || texte.back() == ' '))
-    Prepare_Expression(Retire_Blancs(texte));
-  else
-    Prepare_Expression(texte);
-  if (Erreur_Evaluation != 0) return 0;
-  Normalise_Nombres_Apres_Preparation();
-  Boucle_Reduction_Numerique();
-  if (Erreur_Evaluation != 0) return 0;
+  Expression_Lexee& e = Lexe_Expression(Sans_Blancs_Bords(texte));
+  if (!Evalue_Par_Plan(e, Mode_Plan::Numerique)) {
+    const Garde_Enregistrement garde;
+    Vide_Expression();
+    Erreur_Evaluation = 0;
+    Prepare_Depuis(e);
+    if (Erreur_Evaluation != 0) return 0;
+    Normalise_Nombres_Apres_Preparation();
+    Boucle_Reduction_Numerique();
+    if (Erreur_Evaluation != 0) return 0;
+    Fin_Enregistrement();
+  }
   if (SL_Express.size() != 1) {
     Erreur_Evaluation = 1;
     return 0;
@@ -71,12 +84,19 @@ void Evalue_Expression_Chaine(const std::string& texte, std::string& resultat) {
 
 std::string Evalue_Expression_Chaine(const std::string& texte) {
   if (Dans_La_Liste(texte)) return Evalue_Expression_Chaine(std::string(texte));
-  Vide_Expression();
   Erreur_Evaluation = 0;
-  Prepare_Expression(texte);
-  if (Erreur_Evaluation != 0) return std::string();
-  Boucle_Reduction_Chaine();
-  if (Erreur_Evaluation != 0) return std::string();
+  Expression_Lexee& e = Lexe_Expression(texte);
+  // The string loop runs the passes of the numeric loop: the same plans.
+  if (!Evalue_Par_Plan(e, Mode_Plan::Numerique)) {
+    const Garde_Enregistrement garde;
+    Vide_Expression();
+    Erreur_Evaluation = 0;
+    Prepare_Depuis(e);
+    if (Erreur_Evaluation != 0) return std::string();
+    Boucle_Reduction_Chaine();
+    if (Erreur_Evaluation != 0) return std::string();
+    Fin_Enregistrement();
+  }
   if (SL_Express.size() != 1) {
     Erreur_Evaluation = 1;
     return std::string();
@@ -88,12 +108,18 @@ std::string Evalue_Expression_Chaine(const std::string& texte) {
 
 bool Evalue_Expression_Logique(const std::string& texte) {
   if (Dans_La_Liste(texte)) return Evalue_Expression_Logique(std::string(texte));
-  Vide_Expression();
   Erreur_Evaluation = 0;
-  Prepare_Expression(texte);
-  if (Erreur_Evaluation != 0) return false;
-  Normalise_Nombres_Apres_Preparation();
-  Boucle_Reduction_Logique();
+  Expression_Lexee& e = Lexe_Expression(texte);
+  if (!Evalue_Par_Plan(e, Mode_Plan::Logique)) {
+    const Garde_Enregistrement garde;
+    Vide_Expression();
+    Erreur_Evaluation = 0;
+    Prepare_Depuis(e);
+    if (Erreur_Evaluation != 0) return false;
+    Normalise_Nombres_Apres_Preparation();
+    Boucle_Reduction_Logique();
+    Fin_Enregistrement();
+  }
   if (SL_Express.size() != 1 || (SL_Express[0] != "T" && SL_Express[0] != "F")) {
     Erreur_Evaluation = 1;
     return false;

@@ -19,6 +19,7 @@
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/expression.h"
+#include "interpreter/core/expression_plan.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 
@@ -100,13 +101,14 @@ void Texte_Entier(int64_t v, std::string& texte) {
   texte.assign(tampon, r.ptr);
 }
 
-// The fixed notation of the number format, computed exactly: |v| is M * 2^-s
-// with a 64-bit M, so the 15 significant digits are M * 10^k / 2^s rounded
-// half to even in 128-bit integers. The value read back from the text is
-// q / 10^k, both exact in extended precision, so one correctly rounded
-// division gives what the conversion of the text gives. False when the
-// number needs the scientific notation.
-bool Ecrit_Fixe(long double v, std::string& texte, Valeur_Jeton& valeur) {
+// The 15 significant digits of v for the fixed notation of the number
+// format, computed exactly: |v| is M * 2^-s with a 64-bit M, so the digits are
+// M * 10^k / 2^s rounded half to even in 128-bit integers; |v| rounds to
+// q / 10^k, with q of 15 digits and the decimal exponent exposant. The value
+// read back from the text is q / 10^k, both exact in extended precision, so
+// one correctly rounded division gives what the conversion of the text gives.
+// False when the number needs the scientific notation.
+bool Decimales_Fixes(long double v, uint64_t& quotient, int& puissance, int& exposant_decimal) {
   // The extended format: a 64-bit mantissa with its leading bit, a 15-bit
   // biased exponent; |v| = m * 2^(exposant - 16383 - 63) for a normal number.
   static_assert(std::numeric_limits<long double>::digits == 64);
@@ -147,6 +149,25 @@ bool Ecrit_Fixe(long double v, std::string& texte, Valeur_Jeton& valeur) {
   }
   const int exposant = 14 - k;
   if (exposant >= 15 || exposant < -4 || k < 0) return false;
+  quotient = static_cast<uint64_t>(q);
+  puissance = k;
+  exposant_decimal = exposant;
+  return true;
+}
+
+// The value that the text of the digits q / 10^k reads back as, with v's sign.
+long double Valeur_Decimale(long double v, uint64_t q, int k) {
+  long double r = static_cast<long double>(q);
+  if (k > 0) r /= static_cast<long double>(kPuissances10[k]);
+  return v < 0 ? -r : r;
+}
+
+// The fixed notation of the number format; false when the number needs the
+// scientific notation.
+bool Ecrit_Fixe(long double v, std::string& texte, Valeur_Jeton& valeur) {
+  uint64_t q = 0;
+  int k = 0, exposant = 0;
+  if (!Decimales_Fixes(v, q, k, exposant)) return false;
 
   // The 15 digits, two at a time.
   static constexpr char kPaires[] =
@@ -154,7 +175,7 @@ bool Ecrit_Fixe(long double v, std::string& texte, Valeur_Jeton& valeur) {
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   char chiffres[16];
-  uint64_t n = static_cast<uint64_t>(q);
+  uint64_t n = q;
   for (int i = 13; i >= 1; i -= 2) {
     const uint64_t r = n % 100;
     n /= 100;
@@ -189,9 +210,7 @@ bool Ecrit_Fixe(long double v, std::string& texte, Valeur_Jeton& valeur) {
     }
   }
   texte.assign(tampon, t);
-  long double r = static_cast<long double>(static_cast<uint64_t>(q));
-  if (k > 0) r /= static_cast<long double>(kPuissances10[k]);
-  valeur.Valeur = v < 0 ? -r : r;
+  valeur.Valeur = Valeur_Decimale(v, q, k);
   valeur.Etat = 1;
   return true;
 }
@@ -210,7 +229,7 @@ bool Avant_Signe(char c) {
          c == '>';
 }
 
-bool Decoupe(const std::string& texte, std::vector<std::string>& jetons, std::string& types) {
+bool Decoupe(std::string_view texte, std::vector<std::string>& jetons, std::string& types) {
   jetons.clear();
   types.clear();
   std::string courant;
@@ -287,14 +306,6 @@ bool Decoupe(const std::string& texte, std::vector<std::string>& jetons, std::st
 }
 
 // ---------------------------------------------------------------- the cache
-struct Expression_Lexee {
-  bool Correcte = false;
-  bool Brute = false;  // an ADR call: the tokens as lexed, every pass runs
-  std::vector<std::string> Jetons;
-  std::string Types;
-  std::vector<Valeur_Jeton> Valeurs;
-};
-
 struct Signature_Lexeur {
   char Separateur = '.';
   uint8_t Est_Point = 1;
@@ -304,9 +315,17 @@ struct Signature_Lexeur {
 };
 
 constexpr size_t kTaille_Cache = 4096;
+// Lists longer than this are never planned (a plan numbers the tokens in 16 bits).
+constexpr size_t kMax_Jetons_Plan = 200;
 
-std::unordered_map<std::string, Expression_Lexee>& Cache() {
-  static std::unordered_map<std::string, Expression_Lexee> cache;
+struct Hachage_Texte {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using Cache_Lexeur = std::unordered_map<std::string, Expression_Lexee, Hachage_Texte, std::equal_to<>>;
+
+Cache_Lexeur& Cache() {
+  static Cache_Lexeur cache;
   return cache;
 }
 
@@ -326,17 +345,49 @@ Signature_Lexeur Signature_Courante() {
   return s;
 }
 
-const Expression_Lexee& Lexe(const std::string& texte) {
+// What plans need of a new entry: the V tokens and whether each names a
+// system variable (whose value the variable pass computes).
+void Prepare_Plans(Expression_Lexee& e) {
+  e.Planifiable = false;
+  if (!e.Correcte || e.Brute || e.Jetons.size() > kMax_Jetons_Plan) return;
+  e.Rang_Nom.assign(e.Jetons.size(), -1);
+  std::string majuscules;
+  for (size_t i = 0; i < e.Jetons.size(); ++i) {
+    const char t = e.Types[i];
+    if (t == 'F' || t == 'W') return;
+    if (t != 'V') continue;
+    if (e.Positions_Noms.size() >= kMax_Noms_Plan) return;
+    majuscules.assign(e.Jetons[i]);
+    for (char& c : majuscules)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    e.Rang_Nom[i] = static_cast<int16_t>(e.Positions_Noms.size());
+    e.Positions_Noms.push_back(static_cast<uint16_t>(i));
+    e.Nom_Systeme.push_back(Code_Systeme_Chaine(majuscules) != 0   ? 1
+                            : Code_Systeme_Reel(majuscules) != 0 ? 2
+                                                                 : 0);
+  }
+  e.Planifiable = true;
+}
+
+}  // namespace
+
+uint64_t Epoque_Cache_Lexeur = 0;
+
+Expression_Lexee& Lexe_Expression(std::string_view texte) {
   static Signature_Lexeur signature;
   auto& cache = Cache();
   const Signature_Lexeur courante = Signature_Courante();
   if (!(courante == signature)) {
     cache.clear();
+    ++Epoque_Cache_Lexeur;
     signature = courante;
   }
   auto it = cache.find(texte);
   if (it != cache.end()) return it->second;
-  if (cache.size() >= kTaille_Cache) cache.clear();
+  if (cache.size() >= kTaille_Cache) {
+    cache.clear();
+    ++Epoque_Cache_Lexeur;
+  }
 
   Expression_Lexee e;
   e.Correcte = Decoupe(texte, e.Jetons, e.Types);
@@ -361,8 +412,11 @@ const Expression_Lexee& Lexe(const std::string& texte) {
       }
     }
   }
-  return cache.emplace(texte, std::move(e)).first->second;
+  Prepare_Plans(e);
+  return cache.emplace(std::string(texte), std::move(e)).first->second;
 }
+
+namespace {
 
 // The variable pass; with finalise the quote and separator rules are applied
 // at once to the tokens it writes (the literal tokens had them already).
@@ -448,6 +502,26 @@ void Ecrit_Nombre(long double v, std::string& texte, Valeur_Jeton& valeur) {
   valeur = Valeur_Jeton{};
 }
 
+bool Valeur_Relue(long double v, long double& relue) {
+  if (!std::isfinite(v)) return false;
+  const long double a = std::fabs(v);
+  if (a < 1e15L) {
+    const int64_t n = static_cast<int64_t>(v);
+    if (static_cast<long double>(n) == v) {
+      relue = static_cast<long double>(n);
+      return true;
+    }
+    uint64_t q = 0;
+    int k = 0, exposant = 0;
+    if (a >= 1e-5L && Decimales_Fixes(v, q, k, exposant)) {
+      relue = Valeur_Decimale(v, q, k);
+      return true;
+    }
+  }
+  // The scientific notation: through the text.
+  return Lit_Nombre(Format_Nombre(v), relue) && std::isfinite(relue);
+}
+
 
 namespace {
 // Drops the tokens i + 1 .. i + nombre - 1; token i takes the type letter.
@@ -491,8 +565,9 @@ bool Decoupe_Expression(const std::string& texte) {
   return ok;
 }
 
-void Prepare_Expression(const std::string& texte) {
-  const Expression_Lexee& e = Lexe(texte);
+void Prepare_Expression(const std::string& texte) { Prepare_Depuis(Lexe_Expression(texte)); }
+
+void Prepare_Depuis(const Expression_Lexee& e) {
   if (!e.Correcte) {
     static const std::string anglais = "Sequence error, bad character";
     static const std::string francais = "Erreur dans la s\xE9quence, mauvais caract\xE8re";

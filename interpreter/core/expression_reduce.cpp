@@ -8,6 +8,7 @@
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/expression.h"
+#include "interpreter/core/expression_plan.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 
@@ -90,6 +91,7 @@ std::array<Table_Noms, static_cast<size_t>(Motif_Fonction::Nombre_Motifs)>& Regi
 void Somme_En(size_t p, char op) {
   const long double a = Nombre_Jeton(p);
   const long double b = Nombre_Jeton(p + 2);
+  Note_Etape(op == '+' ? Etape_Plan::Addition : Etape_Plan::Soustraction, p);
   Remplace_Jetons_Nombre(p, 3, op == '+' ? a + b : a - b);
   Reduction_Effectuee = 1;
 }
@@ -105,6 +107,7 @@ void Reduit_Division() {
     Message_Erreur_Evaluation = Selon_Langue(anglais, francais);
     return;
   }
+  Note_Etape(Etape_Plan::Division, p);
   Remplace_Jetons_Nombre(p, 3, a / b);
   Reduction_Effectuee = 1;
 }
@@ -114,6 +117,7 @@ void Reduit_Multiplication() {
   if (p == npos) return;
   const long double a = Nombre_Jeton(p);
   const long double b = Nombre_Jeton(p + 2);
+  Note_Etape(Etape_Plan::Multiplication, p);
   Remplace_Jetons_Nombre(p, 3, a * b);
   Reduction_Effectuee = 1;
 }
@@ -170,6 +174,7 @@ void Reduit_Fonction(const Table_Noms& table, std::string_view lettres) {
   if (it == table.end()) return;
   appel.Position = p;
   appel.Nombre_Arguments = static_cast<int>(lettres.size() - 2) / 2;
+  Note_Hors_Plan();
   if (!it->second(appel)) return;
   Remplace_Jetons(p, lettres.size(), appel.Resultat, appel.Type_Resultat);
   Valeurs_Express[p] = appel.Valeur_Resultat;
@@ -193,6 +198,7 @@ void Reduit_Element_Tableau_1D() {
   const int32_t type = Table_Variables[static_cast<size_t>(k)].Code_Type;
   // A name of another shape accepts only index 0 and has no element: refused.
   if (!Indice_Valide_1D(nom, i) || type < 4 || type > 6) return Depassement_Indice();
+  Note_Etape(Etape_Plan::Element_1D, p);
   switch (type) {
     case 4: {
       const int32_t e = Lit_Element_Entier_1D(nom, i);
@@ -223,6 +229,7 @@ void Reduit_Element_Tableau_2D() {
   const std::string& nom = SL_Express[p];
   const int32_t type = Table_Variables[static_cast<size_t>(k)].Code_Type;
   if (!Indices_Valides_2D(nom, i, j) || type < 7 || type > 9) return Depassement_Indice();
+  Note_Etape(Etape_Plan::Element_2D, p);
   switch (type) {
     case 7: {
       const int32_t e = Lit_Element_Entier_2D(nom, i, j);
@@ -246,6 +253,7 @@ void Reduit_Element_Tableau_2D() {
 // ---------------------------------------------------------------- parentheses, concatenation
 // Removes the parentheses of the three tokens ( X ) at p.
 void Retire_Parentheses(size_t p) {
+  Note_Etape(Etape_Plan::Parentheses, p);
   SL_Express.erase(SL_Express.begin() + static_cast<std::ptrdiff_t>(p + 2));
   SL_Express.erase(SL_Express.begin() + static_cast<std::ptrdiff_t>(p));
   Valeurs_Express.erase(Valeurs_Express.begin() + static_cast<std::ptrdiff_t>(p + 2));
@@ -277,6 +285,7 @@ void Reduit_Parentheses() {
 void Reduit_Concatenation() {
   const size_t p = Cherche("T+T");
   if (p == npos) return;
+  Note_Etape(Etape_Plan::Concatenation, p);
   std::string t = SL_Express[p];
   t += SL_Express[p + 2];
   Remplace_Jetons(p, 3, t, 'T');
@@ -340,8 +349,10 @@ void Passe_Numerique() {
         if (e.Lettres[0] == 'F' ? f : w)
           Reduit_Fonction(registre[static_cast<size_t>(e.Motif)], e.Lettres);
     }
-    if (f && Nombre_Fonctions_Librairie > 0 && Reducteur_Fonction_Librairie != nullptr)
+    if (f && Nombre_Fonctions_Librairie > 0 && Reducteur_Fonction_Librairie != nullptr) {
+      Note_Hors_Plan();
       Reducteur_Fonction_Librairie();
+    }
     if (v) {
       Reduit_Element_Tableau_1D();
       Reduit_Element_Tableau_2D();
@@ -378,6 +389,7 @@ void Reduit_Comparaison_Nombres() {
     r = a != b;
   else
     return;
+  Note_Etape(Etape_Plan::Comparaison_Nombres, p);
   Remplace_Par_Logique(p, 3, r);
 }
 
@@ -392,6 +404,7 @@ void Reduit_Comparaison_Textes() {
     r = SL_Express[p] != SL_Express[p + 2];
   else
     return;
+  Note_Etape(Etape_Plan::Comparaison_Textes, p);
   Remplace_Par_Logique(p, 3, r);
 }
 
@@ -401,12 +414,14 @@ void Reduit_AND_OR(bool et) {
   if (p == npos) return;
   if (!Egal_Majuscules(SL_Express[p + 1], et ? "AND" : "OR")) return;
   const bool a = SL_Express[p] == "T", b = SL_Express[p + 2] == "T";
+  Note_Etape(et ? Etape_Plan::Et : Etape_Plan::Ou, p);
   Remplace_Par_Logique(p, 3, et ? (a && b) : (a || b));
 }
 
 void Reduit_NOT() {
   const size_t p = Cherche("V(L)");
   if (p == npos || !Egal_Majuscules(SL_Express[p], "NOT")) return;
+  Note_Etape(Etape_Plan::Non, p);
   Remplace_Par_Logique(p, 4, SL_Express[p + 2] != "T");
 }
 

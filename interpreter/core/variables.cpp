@@ -24,6 +24,7 @@
 
 std::vector<Tableau_Variables> Table_Variables;
 int32_t Prochaine_Variable = 1;
+uint64_t Generation_Variables = 0;
 
 std::vector<int32_t> Valeurs_Entieres_1D;
 std::vector<double> Valeurs_Reelles_1D;
@@ -153,6 +154,7 @@ int32_t Nouvelle_Entree(std::string_view nom, int32_t code) {
   e.Code_Type = code;
   Indexe_Nom(e.Nom, k);
   ++Prochaine_Variable;
+  ++Generation_Variables;
   return k;
 }
 
@@ -469,6 +471,7 @@ bool Octet_Variable(int64_t adresse, bool ecrire, uint8_t& b) {
 
 // Rebuilds the name and handle indexes and the size sums from the entries.
 void Reconstruit_Index() {
+  ++Generation_Variables;
   Index_Noms.clear();
   Index_Series.clear();
   for (int g = 0; g < 3; ++g) Somme_Tailles[g] = Somme_Colonnes[g] = 0;
@@ -640,6 +643,70 @@ double Lit_Element_Reel_2D(const std::string& nom, int32_t i, int32_t j) {
   return Lit_2D(nom, i, j, Valeurs_Reelles_2D, kGenre_Reel);
 }
 
+// ---------------------------------------------------------------- reads by index
+namespace {
+
+template <class T>
+bool Element_1D_Index(int32_t index, int64_t i, int32_t code, std::vector<T>& pool, int g, T*& v) {
+  Tableau_Variables* e = Entree_Par_Index(index);
+  if (e == nullptr || e->Code_Type != code || i < 0 || i > Borne_1D(*e)) return false;
+  v = Element_1D(pool, *e, g, i);
+  return true;
+}
+
+template <class T>
+bool Element_2D_Index(int32_t index, int64_t i, int64_t j, int32_t code, Pool_2D<T>& pool, int g,
+                      T*& v) {
+  Tableau_Variables* e = Entree_Par_Index(index);
+  if (e == nullptr || e->Code_Type != code) return false;
+  int64_t b1 = 0, b2 = 0;
+  Bornes_2D(*e, b1, b2);
+  if (i < 0 || i > b1 || j < 0 || j > b2) return false;
+  v = Element_2D(pool, *e, g, i, j, false);
+  return true;
+}
+
+const std::string kChaine_Vide;
+
+}  // namespace
+
+bool Element_Entier_1D_Index(int32_t index, int64_t i, int32_t& v) {
+  int32_t* p = nullptr;
+  if (!Element_1D_Index(index, i, 4, Valeurs_Entieres_1D, kGenre_Entier, p)) return false;
+  v = p ? *p : 0;
+  return true;
+}
+bool Element_Reel_1D_Index(int32_t index, int64_t i, double& v) {
+  double* p = nullptr;
+  if (!Element_1D_Index(index, i, 6, Valeurs_Reelles_1D, kGenre_Reel, p)) return false;
+  v = p ? *p : 0.0;
+  return true;
+}
+bool Element_Chaine_1D_Index(int32_t index, int64_t i, const std::string*& v) {
+  std::string* p = nullptr;
+  if (!Element_1D_Index(index, i, 5, Valeurs_Chaines_1D, kGenre_Chaine, p)) return false;
+  v = p ? p : &kChaine_Vide;
+  return true;
+}
+bool Element_Entier_2D_Index(int32_t index, int64_t i, int64_t j, int32_t& v) {
+  int32_t* p = nullptr;
+  if (!Element_2D_Index(index, i, j, 7, Valeurs_Entieres_2D, kGenre_Entier, p)) return false;
+  v = p ? *p : 0;
+  return true;
+}
+bool Element_Reel_2D_Index(int32_t index, int64_t i, int64_t j, double& v) {
+  double* p = nullptr;
+  if (!Element_2D_Index(index, i, j, 9, Valeurs_Reelles_2D, kGenre_Reel, p)) return false;
+  v = p ? *p : 0.0;
+  return true;
+}
+bool Element_Chaine_2D_Index(int32_t index, int64_t i, int64_t j, const std::string*& v) {
+  std::string* p = nullptr;
+  if (!Element_2D_Index(index, i, j, 8, Valeurs_Chaines_2D, kGenre_Chaine, p)) return false;
+  v = p ? p : &kChaine_Vide;
+  return true;
+}
+
 // ---------------------------------------------------------------- writes by index
 void Ecrit_Valeur_Entiere(int32_t index, int32_t v) {
   if (Tableau_Variables* e = Entree_Par_Index(index)) e->Entier = v;
@@ -672,6 +739,7 @@ void Ecrit_Element_Reel_2D(int32_t index, int32_t i, int32_t j, double v) {
 // ---------------------------------------------------------------- deletion and reset
 void Supprime_Variable(int32_t index) {
   if (index < 1 || index >= Prochaine_Variable) return;
+  ++Generation_Variables;
   const int32_t k = index;
   Tableau_Variables& e = Table_Variables[static_cast<size_t>(k)];
   Libere_Tableau(e, k);
@@ -709,6 +777,7 @@ void Init_Tableau_Variables() {
   // Entries past the capacity are never reached; clear them as well.
   for (size_t k = fin; k < Table_Variables.size(); ++k) Table_Variables[k] = Tableau_Variables{};
   Prochaine_Variable = 1;
+  ++Generation_Variables;
   Index_Noms.clear();
   Index_Series.clear();
   for (int g = 0; g < 3; ++g) Somme_Tailles[g] = Somme_Colonnes[g] = 0;
@@ -719,6 +788,7 @@ void Init_Tableau_Variables() {
 
 void Dimensionne_Variables() {
   TForm1& f = F();
+  ++Generation_Variables;
   Table_Variables.resize(static_cast<size_t>(std::max(f.Capacite_Variables, 0)) + 1);
   if (Table_Variables.capacity() > 4 * Table_Variables.size() + 1024) Table_Variables.shrink_to_fit();
   if (Prochaine_Variable > static_cast<int32_t>(Table_Variables.size()) - 1) {

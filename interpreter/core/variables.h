@@ -100,6 +100,23 @@ void Ecrit_Element_Entier_2D(int32_t index, int32_t i, int32_t j, int32_t v);
 void Ecrit_Element_Chaine_2D(int32_t index, int32_t i, int32_t j, const std::string& v);
 void Ecrit_Element_Reel_2D(int32_t index, int32_t i, int32_t j, double v);
 
+// Element reads by table index (the entry that a lookup of the name gives):
+// false when the index is outside the bounds that Indice_Valide_1D and
+// Indices_Valides_2D check, or the entry is not an array of that shape and
+// element type. The string forms give a view of the element's storage, valid
+// until the next change of the store.
+bool Element_Entier_1D_Index(int32_t index, int64_t i, int32_t& v);
+bool Element_Reel_1D_Index(int32_t index, int64_t i, double& v);
+bool Element_Chaine_1D_Index(int32_t index, int64_t i, const std::string*& v);
+bool Element_Entier_2D_Index(int32_t index, int64_t i, int64_t j, int32_t& v);
+bool Element_Reel_2D_Index(int32_t index, int64_t i, int64_t j, double& v);
+bool Element_Chaine_2D_Index(int32_t index, int64_t i, int64_t j, const std::string*& v);
+
+// Changes whenever a name is added to or leaves the table, or the table is
+// reset: lookups made at one generation stay right while it lasts (within
+// the same SUB context).
+extern uint64_t Generation_Variables;
+
 // Deletion and reset.
 void Supprime_Variable(int32_t index);
 void Init_Tableau_Variables();

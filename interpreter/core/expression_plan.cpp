@@ -1,0 +1,572 @@
+// Reduction plans: what the passes did to one lexed text under one signature
+// of its variable names, recorded while the full algorithm runs and replayed
+// on the values alone (see expression_plan.h).
+//
+// A plan is a list of instructions over registers, one register per token of
+// the prepared list (a reduction leaves its result in the register of its
+// first token). Loads come first: literal values, variable values. Every
+// arithmetic result is replaced at once by the value its 15-digit text reads
+// back as, so the next step sees what the full algorithm's next reducer
+// reads. Only the final token is written as text.
+#include "interpreter/core/expression_plan.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "common/number_format.h"
+#include "interpreter/core/dnoyau.h"
+#include "interpreter/core/unit1.h"
+#include "interpreter/core/variables.h"
+
+extern bool Expression_Sans_ADR;
+extern bool Variables_Remplacees;
+
+Enregistreur_Plan* Plan_Enregistre = nullptr;
+Statistiques_Plans Stats_Plans;
+bool Plans_Desactives = false;
+
+namespace {
+
+enum class Code : uint8_t {
+  Charge_Constante,  // d := the value of the literal number token d
+  Charge_Texte,      // d := the text of the literal token d
+  Charge_Entier,     // d := the integer variable of name rank r
+  Charge_Reel,       // d := the real variable of name rank r, as its text reads back
+  Charge_Chaine,     // d := the string variable of name rank r, without surrounding quotes
+  Division, Multiplication, Addition, Soustraction,  // d := a op b
+  Concatenation,                                     // d := a followed by b
+  Element_1D,  // d := element a of the array of name rank r (op: its type)
+  Element_2D,  // d := element (a, b)
+  Comparaison_Nombres,  // d := a op b, as doubles (op: Comparateur)
+  Comparaison_Textes,   // d := a = b or a <> b
+  Et, Ou,               // d := a AND b, a OR b
+  Non,                  // d := NOT b
+};
+
+enum Comparateur : uint8_t { kEgal, kInferieur, kSuperieur, kInferieur_Egal, kSuperieur_Egal, kDifferent };
+
+struct Instruction {
+  Code code;
+  uint8_t op = 0;
+  uint16_t d = 0, a = 0, b = 0;
+  int16_t rang = -1;
+  long double constante = 0;
+};
+
+// What the final register holds: a token of the prepared list left as it was
+// (its text and value are those of the lexed list), a number, a text or a
+// logical value.
+enum class Genre_Final : uint8_t { Jeton_Initial, Nombre, Texte, Logique };
+
+constexpr uint8_t kMax_Echecs = 4;
+
+}  // namespace
+
+struct Plan_Reduction {
+  Mode_Plan Mode = Mode_Plan::Numerique;
+  uint64_t Signature = 0;
+  bool Pret = false;   // false: recordings failed Echecs times
+  uint8_t Echecs = 0;
+  std::vector<Instruction> Code_Plan;
+  uint16_t Final = 0;
+  Genre_Final Genre = Genre_Final::Jeton_Initial;
+  char Type_Final = 'N';
+};
+
+void Efface_Plan::operator()(Plan_Reduction* p) const { delete p; }
+
+class Enregistreur_Plan {
+ public:
+  Expression_Lexee* Entree = nullptr;
+  Mode_Plan Mode = Mode_Plan::Numerique;
+  uint64_t Signature = 0;
+  uint64_t Epoque = 0;
+  bool Valide = true;
+  std::vector<uint16_t> Registre;  // per position of the list: its register
+  std::vector<uint8_t> Ecrit;      // per register: written by an instruction
+  std::vector<uint8_t> Charge;     // per register: its load is in Charges
+  std::vector<Instruction> Charges, Code_Plan;
+
+  void Commence(Expression_Lexee& e, Mode_Plan mode, uint64_t signature) {
+    Entree = &e;
+    Mode = mode;
+    Signature = signature;
+    Epoque = Epoque_Cache_Lexeur;
+    Valide = true;
+    const size_t n = e.Jetons.size();
+    Registre.resize(n);
+    for (size_t i = 0; i < n; ++i) Registre[i] = static_cast<uint16_t>(i);
+    Ecrit.assign(n, 0);
+    Charge.assign(n, 0);
+    Charges.clear();
+    Code_Plan.clear();
+  }
+
+  // The variable type that the signature gives to the V token of rank r.
+  int Type_Nom(int r) const { return static_cast<int>((Signature >> (4 * r)) & 0xF); }
+
+  // The register of the operand at position p, its load emitted when it
+  // still holds a token of the prepared list.
+  uint16_t Operande(size_t p) {
+    const uint16_t r = Registre[p];
+    if (Ecrit[r] || Charge[r]) return r;
+    const Expression_Lexee& e = *Entree;
+    const char actuel = Types_Express[p];
+    const char lexe = e.Types[r];
+    Instruction ins;
+    ins.d = r;
+    if (lexe == 'N' && actuel == 'N') {
+      if (e.Valeurs[r].Etat != 1) Valide = false;
+      ins.code = Code::Charge_Constante;
+      ins.constante = e.Valeurs[r].Valeur;
+    } else if (lexe == 'T' && actuel == 'T') {
+      ins.code = Code::Charge_Texte;
+    } else if (lexe == 'V' && e.Rang_Nom[r] >= 0) {
+      ins.rang = e.Rang_Nom[r];
+      const int type = Type_Nom(ins.rang);
+      if (type == 1 && actuel == 'N')
+        ins.code = Code::Charge_Entier;
+      else if (type == 3 && actuel == 'N')
+        ins.code = Code::Charge_Reel;
+      else if (type == 2 && actuel == 'T')
+        ins.code = Code::Charge_Chaine;
+      else
+        Valide = false;
+    } else {
+      Valide = false;
+    }
+    Charge[r] = 1;
+    Charges.push_back(ins);
+    return r;
+  }
+
+  // Removes positions [debut, fin) of the register list.
+  void Retire(size_t debut, size_t fin) {
+    Registre.erase(Registre.begin() + static_cast<std::ptrdiff_t>(debut),
+                   Registre.begin() + static_cast<std::ptrdiff_t>(fin));
+  }
+
+  void Binaire(Code code, size_t p, uint8_t op = 0) {
+    Instruction ins;
+    ins.code = code;
+    ins.op = op;
+    ins.a = Operande(p);
+    ins.b = Operande(p + 2);
+    ins.d = ins.a;
+    Ecrit[ins.d] = 1;
+    Code_Plan.push_back(ins);
+    Retire(p + 1, p + 3);
+  }
+
+  void Logique_Binaire(Code code, size_t p) {
+    Instruction ins;
+    ins.code = code;
+    ins.a = Registre[p];
+    ins.b = Registre[p + 2];
+    if (!Ecrit[ins.a] || !Ecrit[ins.b]) Valide = false;
+    ins.d = ins.a;
+    Code_Plan.push_back(ins);
+    Retire(p + 1, p + 3);
+  }
+
+  void Element(size_t p, bool deux) {
+    const uint16_t v = Registre[p];
+    const Expression_Lexee& e = *Entree;
+    if (Ecrit[v] || e.Types[v] != 'V' || e.Rang_Nom[v] < 0) {
+      Valide = false;
+      return;
+    }
+    Instruction ins;
+    ins.code = deux ? Code::Element_2D : Code::Element_1D;
+    ins.rang = e.Rang_Nom[v];
+    const int type = Type_Nom(ins.rang);
+    if (deux ? (type < 7 || type > 9) : (type < 4 || type > 6)) Valide = false;
+    ins.op = static_cast<uint8_t>(type);
+    ins.a = Operande(p + 2);
+    if (deux) ins.b = Operande(p + 4);
+    ins.d = v;
+    Ecrit[v] = 1;
+    Code_Plan.push_back(ins);
+    Retire(p + 1, p + (deux ? 6 : 4));
+  }
+
+  void Etape(Etape_Plan etape, size_t p) {
+    if (!Valide) return;
+    if (Registre.size() != SL_Express.size() || Types_Express.size() != SL_Express.size()) {
+      Valide = false;
+      return;
+    }
+    switch (etape) {
+      case Etape_Plan::Division: return Binaire(Code::Division, p);
+      case Etape_Plan::Multiplication: return Binaire(Code::Multiplication, p);
+      case Etape_Plan::Addition: return Binaire(Code::Addition, p);
+      case Etape_Plan::Soustraction: return Binaire(Code::Soustraction, p);
+      case Etape_Plan::Concatenation: return Binaire(Code::Concatenation, p);
+      case Etape_Plan::Element_1D: return Element(p, false);
+      case Etape_Plan::Element_2D: return Element(p, true);
+      case Etape_Plan::Parentheses:
+        Retire(p + 2, p + 3);
+        Retire(p, p + 1);
+        return;
+      case Etape_Plan::Comparaison_Nombres:
+      case Etape_Plan::Comparaison_Textes: {
+        const std::string& o = SL_Express[p + 1];
+        uint8_t op;
+        if (o == "=") op = kEgal;
+        else if (o == "<") op = kInferieur;
+        else if (o == ">") op = kSuperieur;
+        else if (o == "<=" || o == "=<") op = kInferieur_Egal;
+        else if (o == ">=" || o == "=>") op = kSuperieur_Egal;
+        else if (o == "<>" || o == "><") op = kDifferent;
+        else {
+          Valide = false;
+          return;
+        }
+        return Binaire(etape == Etape_Plan::Comparaison_Nombres ? Code::Comparaison_Nombres
+                                                                : Code::Comparaison_Textes,
+                       p, op);
+      }
+      case Etape_Plan::Et: return Logique_Binaire(Code::Et, p);
+      case Etape_Plan::Ou: return Logique_Binaire(Code::Ou, p);
+      case Etape_Plan::Non: {
+        Instruction ins;
+        ins.code = Code::Non;
+        ins.d = Registre[p];
+        ins.b = Registre[p + 2];
+        if (!Ecrit[ins.b]) Valide = false;
+        Ecrit[ins.d] = 1;
+        Code_Plan.push_back(ins);
+        Retire(p + 1, p + 4);
+        return;
+      }
+    }
+  }
+};
+
+namespace {
+
+Enregistreur_Plan g_enregistreur;
+
+// ---------------------------------------------------------------- replay
+struct Registre_Valeur {
+  long double Valeur = 0;  // as the token's text reads back
+  long double Brut = 0;    // as computed (the text is written from it)
+  const std::string* Texte = nullptr;
+};
+
+// Lists are planned up to 200 tokens (see the lexer).
+constexpr size_t kMax_Registres = 256;
+Registre_Valeur g_registres[kMax_Registres];
+std::string g_textes[kMax_Registres];
+
+// An index operand as the array reducers convert its text: an integer of 32
+// bits (the text of any other value raises there).
+bool Indice(long double x, int64_t& i) {
+  if (!(x >= -2147483648.0L && x <= 2147483647.0L)) return false;
+  const int64_t n = static_cast<int64_t>(x);
+  if (static_cast<long double>(n) != x) return false;
+  i = n;
+  return true;
+}
+
+bool Nombre_Lu(Registre_Valeur& r, long double brut) {
+  r.Brut = brut;
+  return Valeur_Relue(brut, r.Valeur);
+}
+
+// Runs the plan; false (with no effect) when a step would not go as recorded.
+bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t* index) {
+  Registre_Valeur* R = g_registres;
+  for (const Instruction& ins : plan.Code_Plan) {
+    Registre_Valeur& d = R[ins.d];
+    switch (ins.code) {
+      case Code::Charge_Constante:
+        d.Valeur = d.Brut = ins.constante;
+        break;
+      case Code::Charge_Texte:
+        d.Texte = &e.Jetons[ins.d];
+        break;
+      case Code::Charge_Entier:
+        d.Valeur = d.Brut = Table_Variables[static_cast<size_t>(index[ins.rang])].Entier;
+        break;
+      case Code::Charge_Reel:
+        if (!Nombre_Lu(d, Table_Variables[static_cast<size_t>(index[ins.rang])].Reel)) return false;
+        break;
+      case Code::Charge_Chaine: {
+        const std::string& c = Table_Variables[static_cast<size_t>(index[ins.rang])].Chaine;
+        if (c.size() >= 2 && c.front() == '"' && c.back() == '"') {
+          g_textes[ins.d].assign(c, 1, c.size() - 2);
+          d.Texte = &g_textes[ins.d];
+        } else {
+          d.Texte = &c;
+        }
+        break;
+      }
+      case Code::Division:
+        if (!Nombre_Lu(d, R[ins.a].Valeur / R[ins.b].Valeur)) return false;
+        break;
+      case Code::Multiplication:
+        if (!Nombre_Lu(d, R[ins.a].Valeur * R[ins.b].Valeur)) return false;
+        break;
+      case Code::Addition:
+        if (!Nombre_Lu(d, R[ins.a].Valeur + R[ins.b].Valeur)) return false;
+        break;
+      case Code::Soustraction:
+        if (!Nombre_Lu(d, R[ins.a].Valeur - R[ins.b].Valeur)) return false;
+        break;
+      case Code::Concatenation: {
+        std::string& t = g_textes[ins.d];
+        const std::string* droite = R[ins.b].Texte;
+        if (R[ins.a].Texte != &t) t.assign(*R[ins.a].Texte);
+        t.append(*droite);
+        d.Texte = &t;
+        break;
+      }
+      case Code::Element_1D:
+      case Code::Element_2D: {
+        const int32_t k = index[ins.rang];
+        int64_t i = 0, j = 0;
+        if (!Indice(R[ins.a].Valeur, i)) return false;
+        const bool deux = ins.code == Code::Element_2D;
+        if (deux && !Indice(R[ins.b].Valeur, j)) return false;
+        switch (ins.op) {
+          case 4: case 7: {
+            int32_t v = 0;
+            if (!(deux ? Element_Entier_2D_Index(k, i, j, v) : Element_Entier_1D_Index(k, i, v)))
+              return false;
+            d.Valeur = d.Brut = v;
+            break;
+          }
+          case 5: case 8: {
+            const std::string* v = nullptr;
+            if (!(deux ? Element_Chaine_2D_Index(k, i, j, v) : Element_Chaine_1D_Index(k, i, v)))
+              return false;
+            d.Texte = v;
+            break;
+          }
+          default: {
+            double v = 0;
+            if (!(deux ? Element_Reel_2D_Index(k, i, j, v) : Element_Reel_1D_Index(k, i, v)))
+              return false;
+            if (!Nombre_Lu(d, v)) return false;
+            break;
+          }
+        }
+        break;
+      }
+      case Code::Comparaison_Nombres: {
+        const double a = static_cast<double>(R[ins.a].Valeur);
+        const double b = static_cast<double>(R[ins.b].Valeur);
+        bool r = false;
+        switch (ins.op) {
+          case kEgal: r = a == b; break;
+          case kInferieur: r = a < b; break;
+          case kSuperieur: r = a > b; break;
+          case kInferieur_Egal: r = a <= b; break;
+          case kSuperieur_Egal: r = a >= b; break;
+          default: r = a != b; break;
+        }
+        d.Valeur = r ? 1 : 0;
+        break;
+      }
+      case Code::Comparaison_Textes: {
+        bool r = false;
+        if (ins.op == kEgal)
+          r = *R[ins.a].Texte == *R[ins.b].Texte;
+        else if (ins.op == kDifferent)
+          r = *R[ins.a].Texte != *R[ins.b].Texte;
+        else
+          return false;
+        d.Valeur = r ? 1 : 0;
+        break;
+      }
+      case Code::Et:
+        d.Valeur = (R[ins.a].Valeur != 0 && R[ins.b].Valeur != 0) ? 1 : 0;
+        break;
+      case Code::Ou:
+        d.Valeur = (R[ins.a].Valeur != 0 || R[ins.b].Valeur != 0) ? 1 : 0;
+        break;
+      case Code::Non:
+        d.Valeur = R[ins.b].Valeur != 0 ? 0 : 1;
+        break;
+    }
+  }
+  return true;
+}
+
+// The final token of a replay: text, type letter, value.
+void Jeton_Final(const Plan_Reduction& plan, const Expression_Lexee& e, std::string& texte,
+                 char& type, Valeur_Jeton& valeur) {
+  const Registre_Valeur& r = g_registres[plan.Final];
+  type = plan.Type_Final;
+  switch (plan.Genre) {
+    case Genre_Final::Jeton_Initial:
+      texte = e.Jetons[plan.Final];
+      valeur = e.Valeurs[plan.Final];
+      break;
+    case Genre_Final::Nombre:
+      Ecrit_Nombre(r.Brut, texte, valeur);
+      break;
+    case Genre_Final::Texte:
+      if (r.Texte == &g_textes[plan.Final])
+        texte.swap(g_textes[plan.Final]);  // the register's text is not needed any more
+      else
+        texte = *r.Texte;
+      valeur = Valeur_Jeton{};
+      break;
+    case Genre_Final::Logique:
+      texte.assign(1, r.Valeur != 0 ? 'T' : 'F');
+      valeur = Valeur_Jeton{};
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- signatures
+void Resout_Noms(Expression_Lexee& e) {
+  Resolution_Noms& r = e.Resolution;
+  r.Generation = Generation_Variables;
+  r.Dans_Sub = Dans_Sub;
+  if (Dans_Sub)
+    r.Sub = Nom_Sub_Courante;
+  else
+    r.Sub.clear();
+  r.Planifiable = true;
+  r.Signature = 0;
+  for (size_t j = 0; j < e.Positions_Noms.size(); ++j) {
+    int32_t k = 0;
+    r.Index[j] = 0;
+    if (!Cherche_Variable_Vue(e.Jetons[e.Positions_Noms[j]], k)) continue;
+    const int32_t type = Table_Variables[static_cast<size_t>(k)].Code_Type;
+    // The variable pass computes system values (with their effects): no plan.
+    if ((type == 2 && e.Nom_Systeme[j] == 1) || (type == 3 && e.Nom_Systeme[j] == 2) || type < 0 ||
+        type > 15) {
+      r.Planifiable = false;
+      return;
+    }
+    r.Index[j] = k;
+    r.Signature |= static_cast<uint64_t>(type) << (4 * j);
+  }
+}
+
+Plan_Reduction* Cherche_Plan(Expression_Lexee& e, Mode_Plan mode, uint64_t signature) {
+  for (auto& p : e.Plans)
+    if (p->Mode == mode && p->Signature == signature) return p.get();
+  return nullptr;
+}
+
+}  // namespace
+
+void Note_Etape(Etape_Plan etape, size_t p) {
+  if (Plan_Enregistre != nullptr) Plan_Enregistre->Etape(etape, p);
+}
+
+void Note_Hors_Plan() {
+  if (Plan_Enregistre != nullptr) Plan_Enregistre->Valide = false;
+}
+
+bool Evalue_Par_Plan(Expression_Lexee& e, Mode_Plan mode) {
+  Plan_Enregistre = nullptr;
+  if (Plans_Desactives || !e.Planifiable || Separateur_Decimal != '.' || Separateur_Est_Point != 1)
+    return false;
+  Resolution_Noms& r = e.Resolution;
+  if (r.Generation != Generation_Variables || r.Dans_Sub != Dans_Sub ||
+      (Dans_Sub && r.Sub != Nom_Sub_Courante))
+    Resout_Noms(e);
+  if (!r.Planifiable) return false;
+  Plan_Reduction* plan = Cherche_Plan(e, mode, r.Signature);
+  if (plan != nullptr && plan->Pret) {
+    if (!Rejoue(*plan, e, r.Index)) {
+      ++Stats_Plans.Abandons;
+      return false;
+    }
+    ++Stats_Plans.Rejoues;
+    SL_Express.resize(1);
+    Types_Express.resize(1);
+    Valeurs_Express.resize(1);
+    Jeton_Final(*plan, e, SL_Express[0], Types_Express[0], Valeurs_Express[0]);
+    Erreur_Evaluation = 0;
+    Reduction_Effectuee = 0;
+    Expression_Sans_ADR = false;
+    Variables_Remplacees = false;
+    return true;
+  }
+  if (plan != nullptr && plan->Echecs >= kMax_Echecs) return false;
+  g_enregistreur.Commence(e, mode, r.Signature);
+  Plan_Enregistre = &g_enregistreur;
+  return false;
+}
+
+void Abandon_Enregistrement() {
+  Enregistreur_Plan* en = Plan_Enregistre;
+  Plan_Enregistre = nullptr;
+  if (en == nullptr || en->Epoque != Epoque_Cache_Lexeur) return;
+  Expression_Lexee& e = *en->Entree;
+  Plan_Reduction* plan = Cherche_Plan(e, en->Mode, en->Signature);
+  if (plan == nullptr) {
+    e.Plans.push_back(Plan_Possede(new Plan_Reduction()));
+    plan = e.Plans.back().get();
+    plan->Mode = en->Mode;
+    plan->Signature = en->Signature;
+  }
+  if (plan->Echecs < kMax_Echecs) ++plan->Echecs;
+}
+
+void Fin_Enregistrement() {
+  Enregistreur_Plan* en = Plan_Enregistre;
+  if (en == nullptr) return;
+  if (!en->Valide || en->Epoque != Epoque_Cache_Lexeur || Erreur_Evaluation != 0 ||
+      SL_Express.size() != 1 || en->Registre.size() != 1 || Types_Express.size() != 1 ||
+      Valeurs_Express.size() != 1) {
+    Abandon_Enregistrement();
+    return;
+  }
+  Expression_Lexee& e = *en->Entree;
+  // The final register, loaded when it is a variable's token left as it was.
+  const uint16_t f = en->Registre[0];
+  const char type = Types_Express[0];
+  Genre_Final genre = Genre_Final::Jeton_Initial;
+  if (en->Ecrit[f]) {
+    genre = type == 'N' ? Genre_Final::Nombre : type == 'T' ? Genre_Final::Texte : Genre_Final::Logique;
+  } else if (e.Types[f] == 'V' && type != 'V') {
+    en->Operande(0);
+    genre = type == 'N' ? Genre_Final::Nombre : Genre_Final::Texte;
+  }
+  if (!en->Valide) {
+    Abandon_Enregistrement();
+    return;
+  }
+  Plan_Possede nouveau(new Plan_Reduction());
+  nouveau->Mode = en->Mode;
+  nouveau->Signature = en->Signature;
+  nouveau->Pret = true;
+  nouveau->Code_Plan = en->Charges;
+  nouveau->Code_Plan.insert(nouveau->Code_Plan.end(), en->Code_Plan.begin(), en->Code_Plan.end());
+  nouveau->Final = f;
+  nouveau->Genre = genre;
+  nouveau->Type_Final = type;
+
+  // The replay must give the token that the full algorithm gave.
+  bool juste = false;
+  if (Rejoue(*nouveau, e, e.Resolution.Index)) {
+    std::string texte;
+    char t = 0;
+    Valeur_Jeton v;
+    Jeton_Final(*nouveau, e, texte, t, v);
+    juste = texte == SL_Express[0] && t == type;
+    if (juste && v.Etat == 1 && Valeurs_Express[0].Etat == 1)
+      juste = v.Valeur == Valeurs_Express[0].Valeur;
+  }
+  if (!juste) {
+    ++Stats_Plans.Refus;
+    Abandon_Enregistrement();
+    return;
+  }
+  Plan_Enregistre = nullptr;
+  Plan_Reduction* ancien = Cherche_Plan(e, en->Mode, en->Signature);
+  if (ancien != nullptr)
+    *ancien = std::move(*nouveau);
+  else
+    e.Plans.push_back(std::move(nouveau));
+  ++Stats_Plans.Plans;
+}
