@@ -43,3 +43,15 @@ TEST(EndToEnd, MissingFileLeavesTheInterpreterRunning) {
   p.kill();
   p.waitForFinished(10000);
 }
+
+TEST(EndToEnd, TwoArgumentsRunNothingAndWaitForTheEditor) {
+  QProcess p;
+  p.setProcessEnvironment(Environnement());
+  std::string prog = Ecrit_Programme("TERMINATE\r\n");
+  p.start(MERIDOLAN_BINARY, {QString::fromStdString(prog), QString::fromStdString(prog)});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  // The program would end the interpreter; with two arguments it never runs.
+  EXPECT_FALSE(p.waitForFinished(1500));
+  p.kill();
+  p.waitForFinished(10000);
+}
