@@ -289,24 +289,32 @@ int32_t Numero_Objet(QObject* sender) {
   return -1;
 }
 
-bool Verifie_Objet(const std::string& texte, int32_t& n) {
-  Erreur_Evaluation = 0;
-  double v = Evalue_Expression_Numerique(texte);
+bool Evalue_Numero_Objet(const std::string& texte, double& valeur) {
+  valeur = Evalue_Expression_Numerique(texte);
   if (Erreur_Evaluation) {
     Erreur_Execution(46);
     return false;
   }
   // Compared before rounding; a NAN is out of range.
-  if (!(v >= 0 && v <= static_cast<double>(Form1->Capacite_Objets))) {
+  if (!(valeur >= 0 && valeur <= static_cast<double>(Form1->Capacite_Objets))) {
     Erreur_Execution(47);
     return false;
   }
-  n = static_cast<int32_t>(Arrondi(v));
+  return true;
+}
+
+bool Objet_Existant(double valeur, int32_t& n) {
+  n = static_cast<int32_t>(Arrondi(valeur));
   if (Not_Object(n)) {
     Erreur_Execution(51);
     return false;
   }
   return true;
+}
+
+bool Verifie_Objet(const std::string& texte, int32_t& n) {
+  double v;
+  return Evalue_Numero_Objet(texte, v) && Objet_Existant(v, n);
 }
 
 void Dimensionne_Objets() {

@@ -64,6 +64,11 @@ void Dimensionne_Objets();
 // value before rounding within 0 to Capacite_Objets (47), rounding half to
 // even, existence (51). False when an error was raised (the statement ends).
 bool Verifie_Objet(const std::string& texte, int32_t& n);
+// Its two halves, for statements that evaluate further arguments between
+// them: the number's evaluation and range (46, 47), then rounding and
+// existence (51).
+bool Evalue_Numero_Objet(const std::string& texte, double& valeur);
+bool Objet_Existant(double valeur, int32_t& n);
 
 // True for the kinds that have a platform class (the others are never created).
 bool Type_Avec_Classe(int32_t type);

@@ -216,19 +216,25 @@ void Bloc_EXIT_REPEAT() {
 
 // ---------------------------------------------------------------- WHILE, UNTIL
 
-// WHILE and UNTIL find their partner, then pump the message queue, then test.
-void Bloc_WHILE() {
-  TForm1& f = *Form1;
-  const int32_t e = Entree_While_Par_Ligne_While(f.Ligne_Courante);
-  const std::string c = Depuis_Colonne(f.Instruction_Ecrite, 7);
+// WHILE and UNTIL find their partner (trouve: an entry was found, cible: where
+// a false condition jumps), then pump the message queue, then test their
+// condition (the statement from column 7); a false one jumps, or raises
+// erreur when the statement has no entry.
+void Teste_Boucle(bool trouve, int32_t cible, int32_t erreur) {
+  const std::string c = Depuis_Colonne(Form1->Instruction_Ecrite, 7);
   const Saut_Protege garde;
   QCoreApplication::processEvents();
   bool faute;
   bool vrai = Condition(garde, c, faute);
   if (faute) { garde.Erreur(33); return; }
   if (vrai) return;
-  if (e == 0) { garde.Erreur(66); return; }
-  garde.Saute(Table_Boucles_While[static_cast<size_t>(e)].Ligne_End_While);
+  if (!trouve) { garde.Erreur(erreur); return; }
+  garde.Saute(cible);
+}
+
+void Bloc_WHILE() {
+  const int32_t e = Entree_While_Par_Ligne_While(Form1->Ligne_Courante);
+  Teste_Boucle(e != 0, e != 0 ? Table_Boucles_While[static_cast<size_t>(e)].Ligne_End_While : 0, 66);
 }
 
 void Bloc_END_WHILE() {
@@ -239,17 +245,8 @@ void Bloc_END_WHILE() {
 }
 
 void Bloc_UNTIL() {
-  TForm1& f = *Form1;
-  const int32_t e = Entree_Repeat_Par_Ligne_Until(f.Ligne_Courante);
-  const std::string c = Depuis_Colonne(f.Instruction_Ecrite, 7);
-  const Saut_Protege garde;
-  QCoreApplication::processEvents();
-  bool faute;
-  bool vrai = Condition(garde, c, faute);
-  if (faute) { garde.Erreur(33); return; }
-  if (vrai) return;
-  if (e == 0) { garde.Erreur(67); return; }
-  garde.Saute(Table_Boucles_Repeat[static_cast<size_t>(e)].Ligne_Repeat);
+  const int32_t e = Entree_Repeat_Par_Ligne_Until(Form1->Ligne_Courante);
+  Teste_Boucle(e != 0, e != 0 ? Table_Boucles_Repeat[static_cast<size_t>(e)].Ligne_Repeat : 0, 67);
 }
 
 // ---------------------------------------------------------------- SELECT, CASE

@@ -102,16 +102,8 @@ void Bloc_Evenement() {
   TForm1& f = *Form1;
   const Regle_Evenement* regle = Regle_Par_Code(f.Code_Instruction);
   if (regle == nullptr) return;
-  Erreur_Evaluation = 0;
-  double valeur = Evalue_Expression_Numerique(f.Parametre1);
-  if (Erreur_Evaluation) {
-    Erreur_Execution(46);
-    return;
-  }
-  if (!(valeur >= 0 && valeur <= static_cast<double>(f.Capacite_Objets))) {
-    Erreur_Execution(47);
-    return;
-  }
+  double valeur;
+  if (!Evalue_Numero_Objet(f.Parametre1, valeur)) return;
   int32_t label = -1;
   if (regle->on) {
     f.Parametre2 = Trim(Majuscules(f.Parametre2));

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "interpreter/core/dobjos.h"
+
 // Argument templates of the keyword table.
 enum class Modele : uint8_t { Aucun, Zero, U1, Un, Deux, Trois, Quatre, Cinq, Six, For };
 
@@ -31,6 +33,11 @@ void Enregistre_Bloc(int32_t code, Bloc_Instruction bloc);
 
 // Executes Form1->Instruction_Courante.
 void Execute_Instruction();
+// Set by the main loop instead of copying the statement at Ligne_Courante
+// into Instruction_Courante (which Execute_Instruction replaces at once by
+// its upper-case form): Execute_Instruction then reads the statement here
+// and clears the pointer. Null everywhere else.
+extern const std::string* Instruction_Differee;
 
 // The statement path without keyword (assignment, label line, SUB call,
 // user command). It answers kSans_Mot_Cle_Inconnu when nothing applies (the
@@ -59,11 +66,10 @@ void Enregistre_Blocs_Textes();  // called by Enregistre_Blocs_Proprietes
 // The frame of the statements on an existing object, in its order: the object
 // number is evaluated (error 46) and range-tested before rounding (47); the
 // statement evaluates its further arguments (29 numeric, 52 string); then
-// Objet_Existant rounds the number and tests that the object exists (51).
-bool Evalue_Numero_Objet(const std::string& texte, double& valeur);
+// Objet_Existant rounds the number and tests that the object exists (51)
+// (both in dobjos.h).
 bool Evalue_Argument_Numerique(const std::string& texte, double& valeur);
 bool Evalue_Argument_Chaine(const std::string& texte, std::string& valeur);
-bool Objet_Existant(double valeur, int32_t& n);
 // A numeric argument rounded half to even and taken as a 32-bit integer.
 int32_t Entier_Argument(double valeur);
 // The kinds that are controls (geometry, visibility, hints, colours...).

@@ -12,16 +12,8 @@ namespace {
 // DELETE n: the object and its children.
 void Bloc_DELETE() {
   TForm1& f = *Form1;
-  Erreur_Evaluation = 0;
-  double valeur = Evalue_Expression_Numerique(f.Parametre1);
-  if (Erreur_Evaluation) {
-    Erreur_Execution(46);
-    return;
-  }
-  if (!(valeur >= 0 && valeur <= static_cast<double>(f.Capacite_Objets))) {
-    Erreur_Execution(47);
-    return;
-  }
+  double valeur;
+  if (!Evalue_Numero_Objet(f.Parametre1, valeur)) return;
   const int32_t n = static_cast<int32_t>(Arrondi(valeur));
   if (n == 0) {
     Erreur_Execution(84);

@@ -45,21 +45,6 @@
 // ---------------------------------------------------------------------------
 // The frame shared by the object statements.
 
-bool Evalue_Numero_Objet(const std::string& texte, double& valeur) {
-  Erreur_Evaluation = 0;
-  valeur = Evalue_Expression_Numerique(texte);
-  if (Erreur_Evaluation) {
-    Erreur_Execution(46);
-    return false;
-  }
-  // Compared before rounding; a NAN is out of range too.
-  if (!(valeur >= 0 && valeur <= static_cast<double>(Form1->Capacite_Objets))) {
-    Erreur_Execution(47);
-    return false;
-  }
-  return true;
-}
-
 bool Evalue_Argument_Numerique(const std::string& texte, double& valeur) {
   Erreur_Evaluation = 0;
   valeur = Evalue_Expression_Numerique(texte);
@@ -75,15 +60,6 @@ bool Evalue_Argument_Chaine(const std::string& texte, std::string& valeur) {
   Evalue_Expression_Chaine(texte, valeur);
   if (Erreur_Evaluation) {
     Erreur_Execution(52);
-    return false;
-  }
-  return true;
-}
-
-bool Objet_Existant(double valeur, int32_t& n) {
-  n = static_cast<int32_t>(Arrondi(valeur));
-  if (Not_Object(n)) {
-    Erreur_Execution(51);
     return false;
   }
   return true;
