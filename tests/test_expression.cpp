@@ -5,6 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <type_traits>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "common/number_format.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/expression.h"
+#include "interpreter/core/expression_plan.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 
@@ -703,6 +708,368 @@ TEST_F(Expression, ATokenOfTheListCanBeEvaluated) {
   EXPECT_EQ(Evalue_Expression_Numerique(SL_Express[0]), 12);
   Prepare_Expression("\"3*4\"+\"1=1\"");
   EXPECT_TRUE(Evalue_Expression_Logique(SL_Express[2]));
+}
+
+// ---------------------------------------------------------------- plans
+// The value-only writer gives what writing the text and reading it back gives.
+TEST_F(Expression, ReadBackValueMatchesTheTextRoundTrip) {
+  std::mt19937_64 alea(777);
+  std::vector<long double> valeurs = {0.0L, -0.0L, 1.0L, -1.0L, 0.5L, 1e-4L, 9.99995e-5L, 1e-5L,
+                                      1e-6L, 1e15L, 1e15L - 1, 1e15L - 0.5L, 999999999999999.5L,
+                                      99999999999999.95L, 1e14L, 2.5L, 1.0L / 3.0L, 1e300L, 1e-300L,
+                                      1e4000L, 1e-4000L, 123456.7890123455L,
+                                      std::numeric_limits<long double>::max(),
+                                      std::numeric_limits<long double>::denorm_min(),
+                                      std::numeric_limits<long double>::infinity(),
+                                      -std::numeric_limits<long double>::infinity(),
+                                      std::numeric_limits<long double>::quiet_NaN()};
+  std::uniform_real_distribution<double> mantisse(1.0, 10.0);
+  std::uniform_int_distribution<int> exposant(-20, 25);
+  for (int i = 0; i < 300000; ++i) {
+    long double v = static_cast<long double>(mantisse(alea)) * std::pow(10.0L, exposant(alea));
+    if (i % 3 == 0) v = static_cast<long double>(static_cast<double>(v));
+    if (i % 5 == 0) v = std::round(v * 1000.0L) / 1000.0L;
+    if (i % 11 == 0) v = std::round(v);
+    if (i % 7 == 0) v = -v;
+    valeurs.push_back(v);
+  }
+  for (int i = 1; i < 5000; ++i) {
+    valeurs.push_back(1.0L / i);
+    valeurs.push_back(static_cast<long double>(i) / 3.0L + 0.1L);
+    valeurs.push_back(static_cast<long double>(i) * 1e13L + 0.5L);
+  }
+  for (long double v : valeurs) {
+    long double attendu = 0;
+    const bool lisible = Lit_Nombre(Format_Nombre(v), attendu) && std::isfinite(attendu);
+    long double relu = 0;
+    const bool ok = Valeur_Relue(v, relu);
+    ASSERT_EQ(ok, lisible) << Format_Nombre(v);
+    if (!ok) continue;
+    ASSERT_EQ(relu, attendu) << Format_Nombre(v);
+    ASSERT_EQ(std::signbit(relu), std::signbit(attendu)) << Format_Nombre(v);
+  }
+}
+
+// What one evaluation leaves: its result or exception and the whole state of the list.
+struct Issue {
+  std::string exception, resultat, message, types;
+  int erreur = 0, reduction = 0;
+  std::vector<std::string> jetons;
+  std::vector<std::pair<int, long double>> valeurs;
+  bool operator==(const Issue& o) const {
+    return exception == o.exception && resultat == o.resultat && message == o.message &&
+           types == o.types && erreur == o.erreur && reduction == o.reduction &&
+           jetons == o.jetons && valeurs == o.valeurs;
+  }
+};
+
+std::string Decrit(const Issue& i) {
+  std::string r = "exception=" + i.exception + " resultat=" + i.resultat + " erreur=" +
+                  std::to_string(i.erreur) + " message=" + i.message + " types=" + i.types +
+                  " reduction=" + std::to_string(i.reduction) + " jetons=";
+  for (const auto& j : i.jetons) r += j + "|";
+  for (const auto& v : i.valeurs) r += " (" + std::to_string(v.first) + "," + Format_Nombre(v.second) + ")";
+  return r;
+}
+
+// mode 0 numeric, 1 string, 2 logical; through the text, or a prepared
+// expression (valeur: by the value-only forms).
+template <class Texte>
+Issue Evalue(int mode, Texte& e, bool valeur = false) {
+  Issue r;
+  Message_Erreur_Evaluation = "earlier";
+  try {
+    if (mode == 0) {
+      double v = 0;
+      if constexpr (std::is_same_v<Texte, Expression_Preparee>)
+        v = valeur ? Evalue_Valeur_Numerique(e) : Evalue_Expression_Numerique(e);
+      else
+        v = Evalue_Expression_Numerique(e);
+      uint64_t bits = 0;
+      std::memcpy(&bits, &v, sizeof v);
+      r.resultat = std::to_string(bits);
+    } else if (mode == 1) {
+      r.resultat = Evalue_Expression_Chaine(e);
+    } else {
+      bool v = false;
+      if constexpr (std::is_same_v<Texte, Expression_Preparee>)
+        v = valeur ? Evalue_Valeur_Logique(e) : Evalue_Expression_Logique(e);
+      else
+        v = Evalue_Expression_Logique(e);
+      r.resultat = v ? "T" : "F";
+    }
+  } catch (const Erreur_Externe& x) {
+    r.exception = x.what();
+  }
+  r.erreur = Erreur_Evaluation;
+  r.message = Message_Erreur_Evaluation;
+  r.types = Types_Express;
+  r.reduction = Reduction_Effectuee;
+  r.jetons = SL_Express;
+  for (const Valeur_Jeton& v : Valeurs_Express) r.valeurs.emplace_back(v.Etat, v.Etat == 1 ? v.Valeur : 0);
+  return r;
+}
+
+// Random expressions over the names of the test below.
+class Generateur {
+ public:
+  explicit Generateur(uint64_t graine) : alea_(graine) {}
+
+  std::string Expression(int genre, int profondeur = 0) {
+    if (Tirage(40) == 0) return Bruit();
+    switch (genre) {
+      case 0: return Nombre(profondeur);
+      case 1: return Texte(profondeur);
+      default: return Logique(profondeur);
+    }
+  }
+
+ private:
+  int Tirage(int n) { return static_cast<int>(alea_() % static_cast<uint64_t>(n)); }
+  template <size_t N>
+  const char* Parmi(const char* const (&liste)[N]) {
+    return liste[Tirage(static_cast<int>(N))];
+  }
+  std::string Blanc() { return Tirage(4) == 0 ? " " : ""; }
+
+  std::string Nombre(int p) {
+    static const char* const atomes[] = {"0",   "1",  "2",   "3",   "7",  "10", "007", "0.5",
+                                         "2.5", "0.1", "3.75", "1000000", "99999999999999",
+                                         "1.2.3", "A%", "b%", "X", "Y", "Z", "U%", "I%", "x"};
+    const int t = p > 3 ? 0 : Tirage(10);
+    if (t <= 3) return Parmi(atomes);
+    if (t == 4) return Parmi(atomes) + std::string(Tirage(2) ? "<" : "") ;
+    if (t == 5) {
+      static const char* const tableaux[] = {"T%", "R", "t%", "U", "X"};
+      return std::string(Parmi(tableaux)) + "(" + Nombre(p + 1) + ")";
+    }
+    if (t == 6) {
+      static const char* const tableaux[] = {"M", "M%", "T%"};
+      return std::string(Parmi(tableaux)) + "(" + Nombre(p + 1) + "," + Nombre(p + 1) + ")";
+    }
+    if (t == 7) return "(" + Blanc() + Nombre(p + 1) + Blanc() + ")";
+    static const char* const operateurs[] = {"+", "-", "*", "/"};
+    std::string droite = Nombre(p + 1);
+    if (Tirage(8) == 0) droite = "-" + std::string(Parmi(atomes));
+    return Nombre(p + 1) + Blanc() + Parmi(operateurs) + Blanc() + droite;
+  }
+
+  std::string Texte(int p) {
+    static const char* const atomes[] = {"\"ab\"", "\"\"", "\"q\"\"", "S$", "T$", "Q$", "\"x y\"", "V$", "\"T\""};
+    const int t = p > 3 ? 0 : Tirage(7);
+    if (t <= 2) return Parmi(atomes);
+    if (t == 3) return "L$(" + Nombre(p + 1) + ")";
+    if (t == 4) return "K$(" + Nombre(p + 1) + "," + Nombre(p + 1) + ")";
+    if (t == 5) return "(" + Texte(p + 1) + ")";
+    return Texte(p + 1) + Blanc() + "+" + Blanc() + Texte(p + 1);
+  }
+
+  std::string Logique(int p) {
+    static const char* const comparaisons[] = {"=", "<", ">", "<=", "=<", ">=", "=>", "<>", "><", "=="};
+    const int t = p > 2 ? Tirage(2) : Tirage(7);
+    if (t == 0) return Nombre(p + 1) + Blanc() + Parmi(comparaisons) + Blanc() + Nombre(p + 1);
+    if (t == 1) return Texte(p + 1) + Blanc() + Parmi(comparaisons) + Blanc() + Texte(p + 1);
+    if (t == 2) return Logique(p + 1) + (Tirage(2) ? " AND " : " or ") + Logique(p + 1);
+    if (t == 3) return "NOT(" + Logique(p + 1) + ")";
+    if (t == 4) return "(" + Logique(p + 1) + ")";
+    if (t == 5) return Texte(p + 1);
+    return Nombre(p + 1);
+  }
+
+  std::string Bruit() {
+    static const char* const jetons[] = {"1", "A%", "+", "-", "(", ")", ",", "*", "/", "S$", "\"a\"",
+                                         "=", "AND", "NOT", "T%", "M", "X", " "};
+    std::string r;
+    const int n = 1 + Tirage(6);
+    for (int i = 0; i < n; ++i) r += Parmi(jetons);
+    return r;
+  }
+
+  std::mt19937_64 alea_;
+};
+
+// Plans give exactly what the full algorithm gives: the same result or
+// exception, fault flag and detail, and the same final list, for random
+// expressions evaluated again and again while the variables change.
+TEST_F(Expression, PlansGiveWhatTheFullAlgorithmGives) {
+  Cree_Variable_Entiere("A%");
+  Cree_Variable_Entiere("B%");
+  Cree_Variable_Entiere("I%");
+  Cree_Variable_Reelle("X");
+  Cree_Variable_Reelle("Y");
+  Cree_Variable_Reelle("Z");
+  Cree_Variable_Chaine("S$");
+  Cree_Variable_Chaine("T$");
+  Cree_Variable_Chaine("Q$");
+  Cree_Tableau_Entier_1D("T%", 5);
+  Cree_Tableau_Reel_1D("R", 3);
+  Cree_Tableau_Reel_2D("M", 2, 2);
+  Cree_Tableau_Entier_2D("M%", 1, 2);
+  Cree_Tableau_Chaine_1D("L$", 2);
+  Cree_Tableau_Chaine_2D("K$", 1, 1);
+
+  Generateur generateur(2024);
+  std::vector<std::pair<int, std::string>> expressions;
+  for (int i = 0; i < 700; ++i) {
+    const int genre = i % 3;
+    expressions.emplace_back(genre, generateur.Expression(genre));
+  }
+  const std::vector<std::pair<int, std::string>> fixes = {
+      {0, "A% + I% - (I% - 3)"}, {0, "X * 0.5 + I% / 3"}, {1, "S$ + \"ab\""}, {0, "T%(I%)"},
+      {0, "X + R(A%)"},          {2, "A% < B%"},          {2, "S$ = T$"},      {0, "T%(B%) * 2"},
+      {0, "1/A%/2"},             {0, "X*Y"},              {1, "X"},            {1, "L$(B%)+K$(A%,B%)"},
+      {0, "M(B%,A%)+M%(A%,B%)"}, {2, "NOT(X=Y) AND A%>=0"}, {1, "Q$"},         {0, "-0"},
+      {1, "0*-1"},               {0, "007"},              {1, "U%"},           {0, "A%*B%*1000"},
+  };
+  for (const auto& f : fixes) expressions.push_back(f);
+
+  std::mt19937_64 alea(99);
+  auto tire = [&](int n) { return static_cast<int>(alea() % static_cast<uint64_t>(n)); };
+  const int32_t entiers[] = {0, 1, 2, 3, -3, 7, 100, 4, -1, 2147483647, -2147483647 - 1, 123456789};
+  const double reels[] = {0.0, 0.1, 2.5, -0.0, 1e20, 1e-7, 1.0 / 3.0, 3.0, 1e15, 123456.789, -2.0,
+                          0.30000000000000004, 999999999999999.9, 1e300,
+                          std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  const char* const textes[] = {"ab", "", "\"q\"", "T", "12", "x y", "\"", "F"};
+  const Statistiques_Plans avant = Stats_Plans;
+  int differences = 0;
+  std::map<std::string, Expression_Preparee> preparees;
+  for (int tour = 0; tour < 24; ++tour) {
+    for (const char* n : {"A%", "B%", "I%"}) Ecrit_Valeur_Entiere(Index(n), entiers[tire(12)]);
+    for (const char* n : {"X", "Y", "Z"})
+      if (Type_Variable(n) == 3) Ecrit_Valeur_Reelle(Index(n), reels[tire(tour % 4 == 3 ? 16 : 14)]);
+    for (const char* n : {"S$", "T$", "Q$"}) Ecrit_Valeur_Chaine(Index(n), textes[tire(8)]);
+    for (int i = 0; i <= 5; ++i) Ecrit_Element_Entier_1D(Index("T%"), i, entiers[tire(9)]);
+    for (int i = 0; i <= 3; ++i) Ecrit_Element_Reel_1D(Index("R"), i, reels[tire(14)]);
+    for (int i = 0; i <= 2; ++i)
+      for (int j = 0; j <= 2; ++j) Ecrit_Element_Reel_2D(Index("M"), i, j, reels[tire(14)]);
+    for (int i = 0; i <= 1; ++i)
+      for (int j = 0; j <= 2; ++j) Ecrit_Element_Entier_2D(Index("M%"), i, j, entiers[tire(9)]);
+    for (int i = 0; i <= 2; ++i) Ecrit_Element_Chaine_1D(Index("L$"), i, textes[tire(8)]);
+    for (int i = 0; i <= 1; ++i)
+      for (int j = 0; j <= 1; ++j) Ecrit_Element_Chaine_2D(Index("K$"), i, j, textes[tire(8)]);
+    // Names that change their shape, and a SUB whose local hides a global.
+    if (tour == 8) {
+      Supprime_Variable(Index("Y"));
+      Cree_Tableau_Entier_1D("Y", 2);
+    }
+    if (tour == 12) {
+      Supprime_Variable(Index("Y"));
+      Cree_Variable_Chaine("Y");
+      Ecrit_Valeur_Chaine(Index("Y"), "y");
+      Cree_Variable_Entiere("P!A%");
+    }
+    Dans_Sub = tour >= 12 && tour % 2 == 0 ? 1 : 0;
+    Nom_Sub_Courante = Dans_Sub ? "P" : "";
+    if (Dans_Sub) Ecrit_Valeur_Entiere(Index("A%"), entiers[tire(12)]);
+
+    for (const auto& [genre, e] : expressions) {
+      for (int mode = 0; mode < 3; ++mode) {
+        if (mode != genre && tire(3) != 0) continue;
+        Plans_Desactives = false;
+        const Issue planifiee = Evalue(mode, e);
+        Expression_Preparee& preparee = preparees[e];
+        preparee.Change(e);
+        const Issue par_poignee = Evalue(mode, preparee, false);
+        Issue valeur = Evalue(mode, preparee, true);
+        Plans_Desactives = true;
+        const Issue complete = Evalue(mode, e);
+        Plans_Desactives = false;
+        if (!(planifiee == complete) && ++differences <= 10)
+          ADD_FAILURE() << "mode " << mode << " [" << e << "] tour " << tour << "\n plan: "
+                        << Decrit(planifiee) << "\n full: " << Decrit(complete);
+        if (!(par_poignee == complete) && ++differences <= 10)
+          ADD_FAILURE() << "mode " << mode << " [" << e << "] tour " << tour << "\n prepared: "
+                        << Decrit(par_poignee) << "\n full: " << Decrit(complete);
+        // The value-only forms leave an empty list (after no exception).
+        if (mode != 1) {
+          const bool vide = valeur.jetons.empty() && valeur.types.empty() && valeur.valeurs.empty();
+          if ((valeur.exception.empty() && !vide) && ++differences <= 10)
+            ADD_FAILURE() << "mode " << mode << " [" << e << "] value-only left " << Decrit(valeur);
+          valeur.jetons = complete.jetons;
+          valeur.types = complete.types;
+          valeur.valeurs = complete.valeurs;
+          valeur.reduction = complete.reduction;
+          if (!(valeur == complete) && ++differences <= 10)
+            ADD_FAILURE() << "mode " << mode << " [" << e << "] tour " << tour << "\n value: "
+                          << Decrit(valeur) << "\n full: " << Decrit(complete);
+        }
+      }
+    }
+  }
+  Dans_Sub = 0;
+  Nom_Sub_Courante.clear();
+  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(Stats_Plans.Refus, avant.Refus);
+  EXPECT_GT(Stats_Plans.Rejoues - avant.Rejoues, 5000u);
+  EXPECT_GT(Stats_Plans.Abandons - avant.Abandons, 0u);
+}
+
+// A loop's expressions are recorded once and replayed; the recording is
+// redone when a name changes its kind.
+TEST_F(Expression, PlansAreReplayedAndFollowTheVariables) {
+  Cree_Variable_Entiere("N%");
+  const Statistiques_Plans avant = Stats_Plans;
+  for (int i = 0; i < 10; ++i) {
+    Ecrit_Valeur_Entiere(Index("N%"), i);
+    EXPECT_EQ(Evalue_Expression_Numerique("N% * 3 + 1"), 3 * i + 1);
+    EXPECT_EQ(SL_Express[0], std::to_string(3 * i + 1));
+  }
+  EXPECT_EQ(Stats_Plans.Plans - avant.Plans, 1u);
+  EXPECT_EQ(Stats_Plans.Rejoues - avant.Rejoues, 9u);
+  // N% divides by zero: the replay gives up, the full algorithm raises.
+  EXPECT_EQ(Evalue_Expression_Numerique("6 / N%"), 0.666666666666667);  // 15 digits
+  Ecrit_Valeur_Entiere(Index("N%"), 0);
+  EXPECT_THROW(Evalue_Expression_Numerique("6 / N%"), Erreur_Externe);
+  EXPECT_EQ(Evalue_Expression_Numerique("6 / N% / 2"), 0);
+  EXPECT_EQ(Erreur_Evaluation, 1);
+  EXPECT_EQ(Message_Erreur_Evaluation, "Error when dividing");
+  // The same text once N% is a string: no longer a number.
+  Supprime_Variable(Index("N%"));
+  Cree_Variable_Chaine("N%");
+  Ecrit_Valeur_Chaine(Index("N%"), "ab");
+  EXPECT_EQ(Chaine("N% * 3 + 1"), kEchec);
+  EXPECT_EQ(Chaine("N% + \"c\""), "abc");
+  EXPECT_EQ(Chaine("N% + \"c\""), "abc");
+  // Plans follow the switch that turns them off.
+  Plans_Desactives = true;
+  const uint64_t rejoues = Stats_Plans.Rejoues;
+  EXPECT_EQ(Chaine("N% + \"c\""), "abc");
+  EXPECT_EQ(Stats_Plans.Rejoues, rejoues);
+  Plans_Desactives = false;
+}
+
+// A view of a part of a statement needs no copy; a view of a token of the
+// list is evaluated as that token's text.
+TEST_F(Expression, ViewsAndPreparedTexts) {
+  const std::string instruction = "X = 2 * 3 + 1";
+  EXPECT_EQ(Evalue_Expression_Numerique(std::string_view(instruction).substr(3)), 7);
+  EXPECT_EQ(Evalue_Expression_Chaine(std::string_view(instruction).substr(4, 5)), "6");
+  EXPECT_TRUE(Evalue_Expression_Logique(std::string_view("1<2 junk").substr(0, 3)));
+  Prepare_Expression("\"3*4\"+\"1=1\"");
+  EXPECT_EQ(Evalue_Expression_Numerique(std::string_view(SL_Express[0]).substr(2)), 4);
+  Prepare_Expression("\"3*4\"+\"1=1\"");
+  EXPECT_TRUE(Evalue_Expression_Logique(std::string_view(SL_Express[2])));
+
+  Expression_Preparee e(" 2 * 3 ");
+  EXPECT_EQ(Evalue_Expression_Numerique(e), 6);
+  EXPECT_EQ(Evalue_Expression_Chaine(e), "6");
+  EXPECT_EQ(Evalue_Expression_Numerique(e), 6);
+  e.Change("1 = 1");
+  EXPECT_EQ(e.Texte(), "1 = 1");
+  EXPECT_TRUE(Evalue_Expression_Logique(e));
+  EXPECT_TRUE(Evalue_Valeur_Logique(e));
+  EXPECT_TRUE(SL_Express.empty());
+  e.Change("1/0");
+  EXPECT_THROW(Evalue_Valeur_Numerique(e), Erreur_Externe);
+  // A change of the separator empties the lexer's cache: the prepared text follows.
+  e.Change("3/2");
+  EXPECT_EQ(Evalue_Expression_Chaine(e), "1.5");
+  Separateur_Decimal = ',';
+  EXPECT_EQ(Evalue_Expression_Chaine(e), "1,5");
+  Separateur_Decimal = '.';
+  EXPECT_EQ(Evalue_Expression_Chaine(e), "1.5");
+  EXPECT_EQ(Evalue_Valeur_Numerique(e), 1.5);
 }
 
 TEST_F(Expression, ResetEmptiesTheList) {

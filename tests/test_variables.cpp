@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "interpreter/core/error.h"
 #include "interpreter/core/events.h"
 #include "interpreter/core/unit1.h"
+#include "interpreter/core/table_hachage.h"
 #include "interpreter/core/variables.h"
 #include "tests/harness.h"
 
@@ -694,6 +696,134 @@ struct Programme_Attendu {
   const char* sortie;
   const char* boite;
 };
+
+// The reads by table index give what the reads by name give, and refuse what
+// the index checks refuse.
+TEST_F(Variables, ReadsByIndexMatchReadsByName) {
+  Cree_Tableau_Entier_1D("T%", 3);
+  Cree_Tableau_Reel_1D("R", 2);
+  Cree_Tableau_Chaine_1D("S$", 2);
+  Cree_Tableau_Entier_2D("M%", 1, 2);
+  Cree_Tableau_Reel_2D("M", 2, 1);
+  Cree_Tableau_Chaine_2D("N$", 1, 1);
+  Cree_Variable_Entiere("A%");
+  for (int i = 0; i <= 3; ++i) Ecrit_Element_Entier_1D(Index("T%"), i, 10 + i);
+  for (int i = 0; i <= 2; ++i) Ecrit_Element_Reel_1D(Index("R"), i, 0.5 * i);
+  for (int i = 0; i <= 2; ++i) Ecrit_Element_Chaine_1D(Index("S$"), i, std::string(1, 'a' + i));
+  for (int i = 0; i <= 1; ++i)
+    for (int j = 0; j <= 2; ++j) Ecrit_Element_Entier_2D(Index("M%"), i, j, 10 * i + j);
+  for (int i = 0; i <= 2; ++i)
+    for (int j = 0; j <= 1; ++j) Ecrit_Element_Reel_2D(Index("M"), i, j, i + 0.25 * j);
+  Ecrit_Element_Chaine_2D(Index("N$"), 1, 1, "z");
+  for (int64_t i = -2; i <= 5; ++i) {
+    int32_t e = -1;
+    double r = -1;
+    const std::string* t = nullptr;
+    EXPECT_EQ(Element_Entier_1D_Index(Index("T%"), i, e), Indice_Valide_1D("T%", i)) << i;
+    if (Indice_Valide_1D("T%", i)) {
+      EXPECT_EQ(e, Lit_Element_Entier_1D("T%", static_cast<int32_t>(i)));
+    }
+    EXPECT_EQ(Element_Reel_1D_Index(Index("R"), i, r), Indice_Valide_1D("R", i)) << i;
+    if (Indice_Valide_1D("R", i)) {
+      EXPECT_EQ(r, Lit_Element_Reel_1D("R", static_cast<int32_t>(i)));
+    }
+    EXPECT_EQ(Element_Chaine_1D_Index(Index("S$"), i, t), Indice_Valide_1D("S$", i)) << i;
+    if (Indice_Valide_1D("S$", i)) {
+      EXPECT_EQ(*t, Lit_Element_Chaine_1D("S$", static_cast<int32_t>(i)));
+    }
+    for (int64_t j = -1; j <= 3; ++j) {
+      EXPECT_EQ(Element_Entier_2D_Index(Index("M%"), i, j, e), Indices_Valides_2D("M%", i, j));
+      if (Indices_Valides_2D("M%", i, j)) {
+        EXPECT_EQ(e, Lit_Element_Entier_2D("M%", static_cast<int32_t>(i), static_cast<int32_t>(j)));
+      }
+      EXPECT_EQ(Element_Reel_2D_Index(Index("M"), i, j, r), Indices_Valides_2D("M", i, j));
+      if (Indices_Valides_2D("M", i, j)) {
+        EXPECT_EQ(r, Lit_Element_Reel_2D("M", static_cast<int32_t>(i), static_cast<int32_t>(j)));
+      }
+      EXPECT_EQ(Element_Chaine_2D_Index(Index("N$"), i, j, t), Indices_Valides_2D("N$", i, j));
+      if (Indices_Valides_2D("N$", i, j)) {
+        EXPECT_EQ(*t, Lit_Element_Chaine_2D("N$", static_cast<int32_t>(i), static_cast<int32_t>(j)));
+      }
+    }
+  }
+  // Another shape or element type, or a scalar, is refused.
+  int32_t e = 0;
+  double r = 0;
+  EXPECT_FALSE(Element_Entier_1D_Index(Index("R"), 0, e));
+  EXPECT_FALSE(Element_Reel_1D_Index(Index("M"), 0, r));
+  EXPECT_FALSE(Element_Entier_2D_Index(Index("T%"), 0, 0, e));
+  EXPECT_FALSE(Element_Entier_1D_Index(Index("A%"), 0, e));
+  EXPECT_FALSE(Element_Entier_1D_Index(0, 0, e));
+}
+
+// Names added, deleted or reset change the generation; values do not.
+TEST_F(Variables, GenerationFollowsTheNames) {
+  const uint64_t g0 = Generation_Variables;
+  Cree_Variable_Entiere("A%");
+  const uint64_t g1 = Generation_Variables;
+  EXPECT_NE(g1, g0);
+  Ecrit_Valeur_Entiere(Index("A%"), 5);
+  Cree_Tableau_Reel_1D("R", 3);
+  const uint64_t g2 = Generation_Variables;
+  EXPECT_NE(g2, g1);
+  Ecrit_Element_Reel_1D(Index("R"), 1, 2.5);
+  EXPECT_EQ(Generation_Variables, g2);
+  Supprime_Variable(Index("A%"));
+  const uint64_t g3 = Generation_Variables;
+  EXPECT_NE(g3, g2);
+  Supprime_Variable(9999);  // nothing to delete
+  EXPECT_EQ(Generation_Variables, g3);
+  Init_Tableau_Variables();
+  EXPECT_NE(Generation_Variables, g3);
+}
+
+// The text table behaves as a map through insertions, deletions (with the
+// places they leave) and growth.
+TEST(TableTextes, BehavesAsAMap) {
+  Table_Textes<int> table;
+  std::map<std::string, int> reference;
+  std::mt19937 alea(5);
+  auto nom = [&] {
+    std::string n;
+    const int longueur = 1 + static_cast<int>(alea() % 20);
+    for (int i = 0; i < longueur; ++i) n.push_back(static_cast<char>('A' + alea() % 6));
+    return n;
+  };
+  for (int i = 0; i < 60000; ++i) {
+    const std::string n = nom();
+    switch (alea() % 4) {
+      case 0:
+      case 1: {
+        auto [v, nouveau] = table.Insere(n, i);
+        const bool attendu = reference.emplace(n, i).second;
+        ASSERT_EQ(nouveau, attendu) << n;
+        ASSERT_EQ(*v, reference[n]) << n;
+        break;
+      }
+      case 2:
+        ASSERT_EQ(table.Efface(n), reference.erase(n) == 1) << n;
+        break;
+      default: {
+        int* v = table.Cherche(n);
+        auto it = reference.find(n);
+        ASSERT_EQ(v != nullptr, it != reference.end()) << n;
+        if (v) {
+          ASSERT_EQ(*v, it->second);
+        }
+        break;
+      }
+    }
+    ASSERT_EQ(table.Taille(), reference.size());
+    if (i == 40000) {
+      table.Vide();
+      reference.clear();
+    }
+  }
+  for (const auto& [n, v] : reference) ASSERT_EQ(*table.Cherche(n), v) << n;
+  EXPECT_EQ(table.Cherche(""), nullptr);
+  table.Insere("", 7);
+  EXPECT_EQ(*table.Cherche(""), 7);
+}
 
 TEST(VariablesPrograms, StoreThroughStatements) {
   const Programme_Attendu cas[] = {

@@ -42,13 +42,16 @@ void Normalise_Nombres_Apres_Preparation() {
   Normalise_Nombres();
 }
 
-// True when texte is one of the tokens of the list, which the entry points
-// empty first: the text is then copied before.
-bool Dans_La_Liste(const std::string& texte) {
-  if (SL_Express.empty()) return false;
-  const std::less<const std::string*> avant;
-  const std::string* p = &texte;
-  return !avant(p, SL_Express.data()) && avant(p, SL_Express.data() + SL_Express.size());
+// True when texte lies in one of the tokens of the list, which the entry
+// points empty first: the text is then copied before.
+bool Dans_La_Liste(std::string_view texte) {
+  if (texte.empty()) return false;
+  const std::less<const char*> avant;
+  for (const std::string& t : SL_Express) {
+    const char* d = t.data();
+    if (!avant(texte.data(), d) && avant(texte.data(), d + t.size() + 1)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -56,11 +59,12 @@ bool Dans_La_Liste(const std::string& texte) {
 // ---------------------------------------------------------------- entry points
 // Each entry point evaluates by a plan when one fits the text and the
 // variables it names, else runs the full algorithm (which may record a plan).
-double Evalue_Expression_Numerique(const std::string& texte) {
-  if (Dans_La_Liste(texte)) return Evalue_Expression_Numerique(std::string(texte));
-  Erreur_Evaluation = 0;
-  Expression_Lexee& e = Lexe_Expression(Sans_Blancs_Bords(texte));
-  if (!Evalue_Par_Plan(e, Mode_Plan::Numerique)) {
+namespace {
+
+// plan: 1 when the list already holds the final token of a replayed plan.
+double Numerique_De(Expression_Lexee& e, int plan = -1) {
+  if (plan < 0) plan = Evalue_Par_Plan(e, Mode_Plan::Numerique) ? 1 : 0;
+  if (plan == 0) {
     const Garde_Enregistrement garde;
     Vide_Expression();
     Erreur_Evaluation = 0;
@@ -78,14 +82,7 @@ double Evalue_Expression_Numerique(const std::string& texte) {
   return static_cast<double>(Nombre_Jeton(0));
 }
 
-void Evalue_Expression_Chaine(const std::string& texte, std::string& resultat) {
-  resultat = Evalue_Expression_Chaine(texte);
-}
-
-std::string Evalue_Expression_Chaine(const std::string& texte) {
-  if (Dans_La_Liste(texte)) return Evalue_Expression_Chaine(std::string(texte));
-  Erreur_Evaluation = 0;
-  Expression_Lexee& e = Lexe_Expression(texte);
+std::string Chaine_De(Expression_Lexee& e) {
   // The string loop runs the passes of the numeric loop: the same plans.
   if (!Evalue_Par_Plan(e, Mode_Plan::Numerique)) {
     const Garde_Enregistrement garde;
@@ -106,11 +103,9 @@ std::string Evalue_Expression_Chaine(const std::string& texte) {
   return t;
 }
 
-bool Evalue_Expression_Logique(const std::string& texte) {
-  if (Dans_La_Liste(texte)) return Evalue_Expression_Logique(std::string(texte));
-  Erreur_Evaluation = 0;
-  Expression_Lexee& e = Lexe_Expression(texte);
-  if (!Evalue_Par_Plan(e, Mode_Plan::Logique)) {
+bool Logique_De(Expression_Lexee& e, int plan = -1) {
+  if (plan < 0) plan = Evalue_Par_Plan(e, Mode_Plan::Logique) ? 1 : 0;
+  if (plan == 0) {
     const Garde_Enregistrement garde;
     Vide_Expression();
     Erreur_Evaluation = 0;
@@ -125,6 +120,117 @@ bool Evalue_Expression_Logique(const std::string& texte) {
     return false;
   }
   return SL_Express[0] == "T";
+}
+
+// The lexed form that a prepared expression keeps (0: trimmed, for the
+// numeric entry point; 1: as written).
+Expression_Lexee& Entree_De(Expression_Preparee& p, int forme) {
+  Verifie_Cache_Lexeur();
+  auto*& entree = p.Entrees[forme];
+  if (entree == nullptr || p.Epoques[forme] != Epoque_Cache_Lexeur) {
+    entree = &Lexe_Expression(forme == 0 ? Sans_Blancs_Bords(p.Texte()) : std::string_view(p.Texte()));
+    p.Epoques[forme] = Epoque_Cache_Lexeur;
+  }
+  return *entree;
+}
+
+}  // namespace
+
+double Evalue_Expression_Numerique(const std::string& texte) {
+  return Evalue_Expression_Numerique(std::string_view(texte));
+}
+double Evalue_Expression_Numerique(const char* texte) {
+  return Evalue_Expression_Numerique(std::string_view(texte));
+}
+
+double Evalue_Expression_Numerique(std::string_view texte) {
+  if (Dans_La_Liste(texte)) {
+    const std::string copie(texte);
+    return Evalue_Expression_Numerique(std::string_view(copie));
+  }
+  Erreur_Evaluation = 0;
+  return Numerique_De(Lexe_Expression(Sans_Blancs_Bords(texte)));
+}
+
+double Evalue_Expression_Numerique(Expression_Preparee& texte) {
+  Erreur_Evaluation = 0;
+  return Numerique_De(Entree_De(texte, 0));
+}
+
+void Evalue_Expression_Chaine(const std::string& texte, std::string& resultat) {
+  resultat = Evalue_Expression_Chaine(std::string_view(texte));
+}
+
+std::string Evalue_Expression_Chaine(const std::string& texte) {
+  return Evalue_Expression_Chaine(std::string_view(texte));
+}
+std::string Evalue_Expression_Chaine(const char* texte) {
+  return Evalue_Expression_Chaine(std::string_view(texte));
+}
+
+std::string Evalue_Expression_Chaine(std::string_view texte) {
+  if (Dans_La_Liste(texte)) {
+    const std::string copie(texte);
+    return Evalue_Expression_Chaine(std::string_view(copie));
+  }
+  Erreur_Evaluation = 0;
+  return Chaine_De(Lexe_Expression(texte));
+}
+
+std::string Evalue_Expression_Chaine(Expression_Preparee& texte) {
+  Erreur_Evaluation = 0;
+  return Chaine_De(Entree_De(texte, 1));
+}
+
+bool Evalue_Expression_Logique(const std::string& texte) {
+  return Evalue_Expression_Logique(std::string_view(texte));
+}
+bool Evalue_Expression_Logique(const char* texte) {
+  return Evalue_Expression_Logique(std::string_view(texte));
+}
+
+bool Evalue_Expression_Logique(std::string_view texte) {
+  if (Dans_La_Liste(texte)) {
+    const std::string copie(texte);
+    return Evalue_Expression_Logique(std::string_view(copie));
+  }
+  Erreur_Evaluation = 0;
+  return Logique_De(Lexe_Expression(texte));
+}
+
+bool Evalue_Expression_Logique(Expression_Preparee& texte) {
+  Erreur_Evaluation = 0;
+  return Logique_De(Entree_De(texte, 1));
+}
+
+double Evalue_Valeur_Numerique(Expression_Preparee& texte) {
+  Erreur_Evaluation = 0;
+  Expression_Lexee& e = Entree_De(texte, 0);
+  double v = 0;
+  bool l = false;
+  const int plan = Valeur_Par_Plan(e, Mode_Plan::Numerique, v, l);
+  if (plan == 2) return v;
+  v = Numerique_De(e, plan);
+  Vide_Expression();
+  return v;
+}
+
+bool Evalue_Valeur_Logique(Expression_Preparee& texte) {
+  Erreur_Evaluation = 0;
+  Expression_Lexee& e = Entree_De(texte, 1);
+  double v = 0;
+  bool l = false;
+  const int plan = Valeur_Par_Plan(e, Mode_Plan::Logique, v, l);
+  if (plan == 2) return l;
+  l = Logique_De(e, plan);
+  Vide_Expression();
+  return l;
+}
+
+void Expression_Preparee::Change(std::string_view texte) {
+  if (texte == Texte_) return;
+  Texte_.assign(texte);
+  Entrees[0] = Entrees[1] = nullptr;
 }
 
 // ---------------------------------------------------------------- assignment targets

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The token list of the expression being evaluated and its type string
@@ -12,11 +13,49 @@ extern std::string Types_Express;
 extern uint8_t Reduction_Effectuee;
 
 // Entry points; the caller tests Erreur_Evaluation right after each call.
-// Conversions documented to raise throw Erreur_Externe.
+// Conversions documented to raise throw Erreur_Externe. The text may be a
+// view of any text (a part of a statement needs no copy), also of a token
+// of the list.
+double Evalue_Expression_Numerique(std::string_view texte);
 double Evalue_Expression_Numerique(const std::string& texte);
+double Evalue_Expression_Numerique(const char* texte);
 void Evalue_Expression_Chaine(const std::string& texte, std::string& resultat);
+std::string Evalue_Expression_Chaine(std::string_view texte);
 std::string Evalue_Expression_Chaine(const std::string& texte);
+std::string Evalue_Expression_Chaine(const char* texte);
+bool Evalue_Expression_Logique(std::string_view texte);
 bool Evalue_Expression_Logique(const std::string& texte);
+bool Evalue_Expression_Logique(const char* texte);
+
+// A text that one place evaluates again and again (an argument of one
+// statement): it keeps the lexed form found the last time, so that the next
+// evaluation of the same text needs no lookup. The results are those of the
+// entry points above on Texte().
+struct Expression_Lexee;
+class Expression_Preparee {
+ public:
+  Expression_Preparee() = default;
+  explicit Expression_Preparee(std::string_view texte) : Texte_(texte) {}
+  const std::string& Texte() const { return Texte_; }
+  // A new text (nothing happens when it is the same).
+  void Change(std::string_view texte);
+
+  // Kept by the evaluator: the lexed form of the trimmed text and of the
+  // text as written, each valid while the lexer's cache keeps it.
+  Expression_Lexee* Entrees[2] = {nullptr, nullptr};
+  uint64_t Epoques[2] = {0, 0};
+
+ private:
+  std::string Texte_;
+};
+double Evalue_Expression_Numerique(Expression_Preparee& texte);
+std::string Evalue_Expression_Chaine(Expression_Preparee& texte);
+bool Evalue_Expression_Logique(Expression_Preparee& texte);
+// The same for a caller that needs only the result: the token list is left
+// empty (nothing reads it after such a caller). Results, faults, details and
+// exceptions are those of the entry points above.
+double Evalue_Valeur_Numerique(Expression_Preparee& texte);
+bool Evalue_Valeur_Logique(Expression_Preparee& texte);
 
 // Target of READ, INPUT, the file-reading statements and FREE.
 bool Analyse_Cible_Affectation(const std::string& texte, std::string& nom, int32_t& type,

@@ -13,13 +13,14 @@
 #include <functional>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
+#include <memory>
 
 #include "common/number_format.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/expression.h"
 #include "interpreter/core/expression_plan.h"
+#include "interpreter/core/table_hachage.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 
@@ -95,10 +96,31 @@ constexpr uint64_t kPuissances10[20] = {1ULL,
                                         1000000000000000000ULL,
                                         10000000000000000000ULL};
 
+constexpr char kPaires[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 void Texte_Entier(int64_t v, std::string& texte) {
   char tampon[24];
-  auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
-  texte.assign(tampon, r.ptr);
+  char* fin = tampon + sizeof tampon;
+  char* p = fin;
+  uint64_t n = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  while (n >= 100) {
+    const uint64_t r = n % 100;
+    n /= 100;
+    *--p = kPaires[2 * r + 1];
+    *--p = kPaires[2 * r];
+  }
+  if (n >= 10) {
+    *--p = kPaires[2 * n + 1];
+    *--p = kPaires[2 * n];
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  if (v < 0) *--p = '-';
+  texte.clear();
+  texte.append(p, static_cast<size_t>(fin - p));
 }
 
 // The 15 significant digits of v for the fixed notation of the number
@@ -170,10 +192,6 @@ bool Ecrit_Fixe(long double v, std::string& texte, Valeur_Jeton& valeur) {
   if (!Decimales_Fixes(v, q, k, exposant)) return false;
 
   // The 15 digits, two at a time.
-  static constexpr char kPaires[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   char chiffres[16];
   uint64_t n = q;
   for (int i = 13; i >= 1; i -= 2) {
@@ -318,11 +336,9 @@ constexpr size_t kTaille_Cache = 4096;
 // Lists longer than this are never planned (a plan numbers the tokens in 16 bits).
 constexpr size_t kMax_Jetons_Plan = 200;
 
-struct Hachage_Texte {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-using Cache_Lexeur = std::unordered_map<std::string, Expression_Lexee, Hachage_Texte, std::equal_to<>>;
+// The entries live apart from the table so that a reference to one stays
+// good while others are added.
+using Cache_Lexeur = Table_Textes<std::unique_ptr<Expression_Lexee>>;
 
 Cache_Lexeur& Cache() {
   static Cache_Lexeur cache;
@@ -373,23 +389,27 @@ void Prepare_Plans(Expression_Lexee& e) {
 
 uint64_t Epoque_Cache_Lexeur = 0;
 
-Expression_Lexee& Lexe_Expression(std::string_view texte) {
+void Verifie_Cache_Lexeur() {
   static Signature_Lexeur signature;
-  auto& cache = Cache();
   const Signature_Lexeur courante = Signature_Courante();
   if (!(courante == signature)) {
-    cache.clear();
+    Cache().Vide();
     ++Epoque_Cache_Lexeur;
     signature = courante;
   }
-  auto it = cache.find(texte);
-  if (it != cache.end()) return it->second;
-  if (cache.size() >= kTaille_Cache) {
-    cache.clear();
+}
+
+Expression_Lexee& Lexe_Expression(std::string_view texte) {
+  Verifie_Cache_Lexeur();
+  auto& cache = Cache();
+  if (auto* trouvee = cache.Cherche(texte)) return **trouvee;
+  if (cache.Taille() >= kTaille_Cache) {
+    cache.Vide();
     ++Epoque_Cache_Lexeur;
   }
 
-  Expression_Lexee e;
+  auto nouvelle = std::make_unique<Expression_Lexee>();
+  Expression_Lexee& e = *nouvelle;
   e.Correcte = Decoupe(texte, e.Jetons, e.Types);
   if (!e.Correcte) {
     e.Jetons.clear();
@@ -413,7 +433,7 @@ Expression_Lexee& Lexe_Expression(std::string_view texte) {
     }
   }
   Prepare_Plans(e);
-  return cache.emplace(std::string(texte), std::move(e)).first->second;
+  return **cache.Insere(texte, std::move(nouvelle)).first;
 }
 
 namespace {
@@ -486,11 +506,16 @@ long double Nombre_Jeton(size_t i) {
   return Convertit_Nombre(SL_Express[i]);  // raises
 }
 
+// Integral values below 10^15 are written as integers; they convert to double
+// exactly, and the test uses the current rounding (no change of the x87
+// control word, which a conversion to an integer type would need).
+inline bool Entier_Exact(long double v, long double a) { return a < 1e15L && __builtin_rintl(v) == v; }
+
 void Ecrit_Nombre(long double v, std::string& texte, Valeur_Jeton& valeur) {
   if (std::isfinite(v)) {
     const long double a = std::fabs(v);
-    const int64_t n = a < 1e15L ? static_cast<int64_t>(v) : 0;
-    if (a < 1e15L && static_cast<long double>(n) == v) {
+    if (Entier_Exact(v, a)) {
+      const int64_t n = static_cast<int64_t>(static_cast<double>(v));
       Texte_Entier(n, texte);
       valeur.Valeur = static_cast<long double>(n);
       valeur.Etat = 1;
@@ -502,13 +527,18 @@ void Ecrit_Nombre(long double v, std::string& texte, Valeur_Jeton& valeur) {
   valeur = Valeur_Jeton{};
 }
 
+void Ecrit_Entier(int64_t n, std::string& texte, Valeur_Jeton& valeur) {
+  Texte_Entier(n, texte);
+  valeur.Valeur = static_cast<long double>(n);
+  valeur.Etat = 1;
+}
+
 bool Valeur_Relue(long double v, long double& relue) {
   if (!std::isfinite(v)) return false;
   const long double a = std::fabs(v);
   if (a < 1e15L) {
-    const int64_t n = static_cast<int64_t>(v);
-    if (static_cast<long double>(n) == v) {
-      relue = static_cast<long double>(n);
+    if (__builtin_rintl(v) == v) {
+      relue = v + 0.0L;  // the text of -0 is "0"
       return true;
     }
     uint64_t q = 0;
@@ -521,7 +551,6 @@ bool Valeur_Relue(long double v, long double& relue) {
   // The scientific notation: through the text.
   return Lit_Nombre(Format_Nombre(v), relue) && std::isfinite(relue);
 }
-
 
 namespace {
 // Drops the tokens i + 1 .. i + nombre - 1; token i takes the type letter.

@@ -51,6 +51,7 @@ struct Instruction {
   uint8_t op = 0;
   uint16_t d = 0, a = 0, b = 0;
   int16_t rang = -1;
+  int64_t entier = 0;  // Charge_Constante with op 1: the literal's integral value
   long double constante = 0;
 };
 
@@ -120,6 +121,10 @@ class Enregistreur_Plan {
       if (e.Valeurs[r].Etat != 1) Valide = false;
       ins.code = Code::Charge_Constante;
       ins.constante = e.Valeurs[r].Valeur;
+      if (std::fabs(ins.constante) < 1e15L && __builtin_rintl(ins.constante) == ins.constante) {
+        ins.op = 1;
+        ins.entier = static_cast<int64_t>(static_cast<double>(ins.constante));
+      }
     } else if (lexe == 'T' && actuel == 'T') {
       ins.code = Code::Charge_Texte;
     } else if (lexe == 'V' && e.Rang_Nom[r] >= 0) {
@@ -249,10 +254,19 @@ namespace {
 Enregistreur_Plan g_enregistreur;
 
 // ---------------------------------------------------------------- replay
+// A number register holds the value its token's text reads back as: an
+// integer when that value is integral and below 10^15 in magnitude (its text
+// is then the integer's digits, and sums, differences, products and exact
+// quotients of such integers are computed exactly in 64 bits, as extended
+// precision computes them), else an extended real with the value it was
+// computed as (the token's text is written from that).
 struct Registre_Valeur {
+  int64_t Entier = 0;
   long double Valeur = 0;  // as the token's text reads back
-  long double Brut = 0;    // as computed (the text is written from it)
+  long double Brut = 0;    // as computed
   const std::string* Texte = nullptr;
+  bool Est_Entier = false;
+  bool Logique = false;
 };
 
 // Lists are planned up to 200 tokens (see the lexer).
@@ -260,19 +274,94 @@ constexpr size_t kMax_Registres = 256;
 Registre_Valeur g_registres[kMax_Registres];
 std::string g_textes[kMax_Registres];
 
-// An index operand as the array reducers convert its text: an integer of 32
-// bits (the text of any other value raises there).
-bool Indice(long double x, int64_t& i) {
-  if (!(x >= -2147483648.0L && x <= 2147483647.0L)) return false;
-  const int64_t n = static_cast<int64_t>(x);
-  if (static_cast<long double>(n) != x) return false;
-  i = n;
+constexpr int64_t kLimite_Entiere = 1000000000000000;  // 10^15
+
+inline bool Petit_Entier(int64_t n) { return n < kLimite_Entiere && n > -kLimite_Entiere; }
+
+inline void Pose_Entier(Registre_Valeur& d, int64_t n) {
+  d.Est_Entier = true;
+  d.Entier = n;
+}
+
+// A computed result: false when its text would not read back as a finite number.
+inline bool Pose_Reel(Registre_Valeur& d, long double brut) {
+  long double r = 0;
+  if (!Valeur_Relue(brut, r)) return false;
+  if (std::fabs(r) < 1e15L && __builtin_rintl(r) == r) {
+    Pose_Entier(d, static_cast<int64_t>(static_cast<double>(r)));
+  } else {
+    d.Est_Entier = false;
+    d.Valeur = r;
+    d.Brut = brut;
+  }
   return true;
 }
 
-bool Nombre_Lu(Registre_Valeur& r, long double brut) {
-  r.Brut = brut;
-  return Valeur_Relue(brut, r.Valeur);
+inline long double Etendu(const Registre_Valeur& r) {
+  return r.Est_Entier ? static_cast<long double>(r.Entier) : r.Valeur;
+}
+
+// An index operand as the array reducers convert its text: an integer of 32
+// bits (the text of any other value raises there).
+inline bool Indice(const Registre_Valeur& r, int64_t& i) {
+  if (!r.Est_Entier || r.Entier < INT32_MIN || r.Entier > INT32_MAX) return false;
+  i = r.Entier;
+  return true;
+}
+
+// The extended-precision step, for operands that are not both small integers
+// or an integer result that leaves the small range (or a quotient with a remainder).
+[[gnu::noinline]] bool Arithmetique_Etendue(Code code, Registre_Valeur& d, const Registre_Valeur& a,
+                                            const Registre_Valeur& b) {
+  const long double x = Etendu(a), y = Etendu(b);
+  switch (code) {
+    case Code::Addition: return Pose_Reel(d, x + y);
+    case Code::Soustraction: return Pose_Reel(d, x - y);
+    case Code::Multiplication: return Pose_Reel(d, x * y);
+    default: return Pose_Reel(d, x / y);
+  }
+}
+
+inline bool Arithmetique(Code code, Registre_Valeur& d, const Registre_Valeur& a,
+                         const Registre_Valeur& b) {
+  if (a.Est_Entier & b.Est_Entier) {
+    const int64_t x = a.Entier, y = b.Entier;
+    int64_t r = 0;
+    bool exact = false;
+    switch (code) {
+      case Code::Addition:
+        r = x + y;
+        exact = Petit_Entier(r);
+        break;
+      case Code::Soustraction:
+        r = x - y;
+        exact = Petit_Entier(r);
+        break;
+      case Code::Multiplication: {
+        const __int128 p = static_cast<__int128>(x) * y;
+        exact = p < kLimite_Entiere && p > -kLimite_Entiere;
+        r = static_cast<int64_t>(p);
+        break;
+      }
+      default:
+        exact = y != 0 && x % y == 0;
+        if (exact) r = x / y;
+        break;
+    }
+    if (exact) {
+      Pose_Entier(d, r);
+      return true;
+    }
+  }
+  return Arithmetique_Etendue(code, d, a, b);
+}
+
+inline bool Reel_Lu(Registre_Valeur& d, double v) {
+  if (std::fabs(v) < 1e15 && __builtin_rint(v) == v) {
+    Pose_Entier(d, static_cast<int64_t>(v));
+    return true;
+  }
+  return Pose_Reel(d, v);
 }
 
 // Runs the plan; false (with no effect) when a step would not go as recorded.
@@ -282,16 +371,21 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
     Registre_Valeur& d = R[ins.d];
     switch (ins.code) {
       case Code::Charge_Constante:
-        d.Valeur = d.Brut = ins.constante;
+        if (ins.op != 0) {
+          Pose_Entier(d, ins.entier);
+        } else {
+          d.Est_Entier = false;
+          d.Valeur = d.Brut = ins.constante;
+        }
         break;
       case Code::Charge_Texte:
         d.Texte = &e.Jetons[ins.d];
         break;
       case Code::Charge_Entier:
-        d.Valeur = d.Brut = Table_Variables[static_cast<size_t>(index[ins.rang])].Entier;
+        Pose_Entier(d, Table_Variables[static_cast<size_t>(index[ins.rang])].Entier);
         break;
       case Code::Charge_Reel:
-        if (!Nombre_Lu(d, Table_Variables[static_cast<size_t>(index[ins.rang])].Reel)) return false;
+        if (!Reel_Lu(d, Table_Variables[static_cast<size_t>(index[ins.rang])].Reel)) return false;
         break;
       case Code::Charge_Chaine: {
         const std::string& c = Table_Variables[static_cast<size_t>(index[ins.rang])].Chaine;
@@ -304,16 +398,10 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
         break;
       }
       case Code::Division:
-        if (!Nombre_Lu(d, R[ins.a].Valeur / R[ins.b].Valeur)) return false;
-        break;
       case Code::Multiplication:
-        if (!Nombre_Lu(d, R[ins.a].Valeur * R[ins.b].Valeur)) return false;
-        break;
       case Code::Addition:
-        if (!Nombre_Lu(d, R[ins.a].Valeur + R[ins.b].Valeur)) return false;
-        break;
       case Code::Soustraction:
-        if (!Nombre_Lu(d, R[ins.a].Valeur - R[ins.b].Valeur)) return false;
+        if (!Arithmetique(ins.code, d, R[ins.a], R[ins.b])) return false;
         break;
       case Code::Concatenation: {
         std::string& t = g_textes[ins.d];
@@ -327,15 +415,15 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
       case Code::Element_2D: {
         const int32_t k = index[ins.rang];
         int64_t i = 0, j = 0;
-        if (!Indice(R[ins.a].Valeur, i)) return false;
+        if (!Indice(R[ins.a], i)) return false;
         const bool deux = ins.code == Code::Element_2D;
-        if (deux && !Indice(R[ins.b].Valeur, j)) return false;
+        if (deux && !Indice(R[ins.b], j)) return false;
         switch (ins.op) {
           case 4: case 7: {
             int32_t v = 0;
             if (!(deux ? Element_Entier_2D_Index(k, i, j, v) : Element_Entier_1D_Index(k, i, v)))
               return false;
-            d.Valeur = d.Brut = v;
+            Pose_Entier(d, v);
             break;
           }
           case 5: case 8: {
@@ -349,15 +437,16 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
             double v = 0;
             if (!(deux ? Element_Reel_2D_Index(k, i, j, v) : Element_Reel_1D_Index(k, i, v)))
               return false;
-            if (!Nombre_Lu(d, v)) return false;
+            if (!Reel_Lu(d, v)) return false;
             break;
           }
         }
         break;
       }
       case Code::Comparaison_Nombres: {
-        const double a = static_cast<double>(R[ins.a].Valeur);
-        const double b = static_cast<double>(R[ins.b].Valeur);
+        const Registre_Valeur &x = R[ins.a], &y = R[ins.b];
+        const double a = x.Est_Entier ? static_cast<double>(x.Entier) : static_cast<double>(x.Valeur);
+        const double b = y.Est_Entier ? static_cast<double>(y.Entier) : static_cast<double>(y.Valeur);
         bool r = false;
         switch (ins.op) {
           case kEgal: r = a == b; break;
@@ -367,28 +456,25 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
           case kSuperieur_Egal: r = a >= b; break;
           default: r = a != b; break;
         }
-        d.Valeur = r ? 1 : 0;
+        d.Logique = r;
         break;
       }
-      case Code::Comparaison_Textes: {
-        bool r = false;
+      case Code::Comparaison_Textes:
         if (ins.op == kEgal)
-          r = *R[ins.a].Texte == *R[ins.b].Texte;
+          d.Logique = *R[ins.a].Texte == *R[ins.b].Texte;
         else if (ins.op == kDifferent)
-          r = *R[ins.a].Texte != *R[ins.b].Texte;
+          d.Logique = *R[ins.a].Texte != *R[ins.b].Texte;
         else
           return false;
-        d.Valeur = r ? 1 : 0;
         break;
-      }
       case Code::Et:
-        d.Valeur = (R[ins.a].Valeur != 0 && R[ins.b].Valeur != 0) ? 1 : 0;
+        d.Logique = R[ins.a].Logique && R[ins.b].Logique;
         break;
       case Code::Ou:
-        d.Valeur = (R[ins.a].Valeur != 0 || R[ins.b].Valeur != 0) ? 1 : 0;
+        d.Logique = R[ins.a].Logique || R[ins.b].Logique;
         break;
       case Code::Non:
-        d.Valeur = R[ins.b].Valeur != 0 ? 0 : 1;
+        d.Logique = !R[ins.b].Logique;
         break;
     }
   }
@@ -406,7 +492,10 @@ void Jeton_Final(const Plan_Reduction& plan, const Expression_Lexee& e, std::str
       valeur = e.Valeurs[plan.Final];
       break;
     case Genre_Final::Nombre:
-      Ecrit_Nombre(r.Brut, texte, valeur);
+      if (r.Est_Entier)
+        Ecrit_Entier(r.Entier, texte, valeur);
+      else
+        Ecrit_Nombre(r.Brut, texte, valeur);
       break;
     case Genre_Final::Texte:
       if (r.Texte == &g_textes[plan.Final])
@@ -416,7 +505,7 @@ void Jeton_Final(const Plan_Reduction& plan, const Expression_Lexee& e, std::str
       valeur = Valeur_Jeton{};
       break;
     case Genre_Final::Logique:
-      texte.assign(1, r.Valeur != 0 ? 'T' : 'F');
+      texte.assign(1, r.Logique ? 'T' : 'F');
       valeur = Valeur_Jeton{};
       break;
   }
@@ -465,36 +554,78 @@ void Note_Hors_Plan() {
   if (Plan_Enregistre != nullptr) Plan_Enregistre->Valide = false;
 }
 
-bool Evalue_Par_Plan(Expression_Lexee& e, Mode_Plan mode) {
+namespace {
+
+// The plan replayed for e, or null (no plan fits, or its replay gave up; a
+// recording may then be under way).
+const Plan_Reduction* Rejoue_Pour(Expression_Lexee& e, Mode_Plan mode) {
   Plan_Enregistre = nullptr;
   if (Plans_Desactives || !e.Planifiable || Separateur_Decimal != '.' || Separateur_Est_Point != 1)
-    return false;
+    return nullptr;
   Resolution_Noms& r = e.Resolution;
   if (r.Generation != Generation_Variables || r.Dans_Sub != Dans_Sub ||
       (Dans_Sub && r.Sub != Nom_Sub_Courante))
     Resout_Noms(e);
-  if (!r.Planifiable) return false;
+  if (!r.Planifiable) return nullptr;
   Plan_Reduction* plan = Cherche_Plan(e, mode, r.Signature);
   if (plan != nullptr && plan->Pret) {
     if (!Rejoue(*plan, e, r.Index)) {
       ++Stats_Plans.Abandons;
-      return false;
+      return nullptr;
     }
     ++Stats_Plans.Rejoues;
-    SL_Express.resize(1);
-    Types_Express.resize(1);
-    Valeurs_Express.resize(1);
-    Jeton_Final(*plan, e, SL_Express[0], Types_Express[0], Valeurs_Express[0]);
-    Erreur_Evaluation = 0;
-    Reduction_Effectuee = 0;
-    Expression_Sans_ADR = false;
-    Variables_Remplacees = false;
-    return true;
+    return plan;
   }
-  if (plan != nullptr && plan->Echecs >= kMax_Echecs) return false;
+  if (plan != nullptr && plan->Echecs >= kMax_Echecs) return nullptr;
   g_enregistreur.Commence(e, mode, r.Signature);
   Plan_Enregistre = &g_enregistreur;
-  return false;
+  return nullptr;
+}
+
+// What the full algorithm leaves besides the list.
+void Etat_Final() {
+  Erreur_Evaluation = 0;
+  Reduction_Effectuee = 0;
+  Expression_Sans_ADR = false;
+  Variables_Remplacees = false;
+}
+
+// The list holding the final token of the replayed plan.
+void Pose_Jeton_Final(const Plan_Reduction& plan, const Expression_Lexee& e) {
+  SL_Express.resize(1);
+  Types_Express.resize(1);
+  Valeurs_Express.resize(1);
+  Jeton_Final(plan, e, SL_Express[0], Types_Express[0], Valeurs_Express[0]);
+  Etat_Final();
+}
+
+}  // namespace
+
+bool Evalue_Par_Plan(Expression_Lexee& e, Mode_Plan mode) {
+  const Plan_Reduction* plan = Rejoue_Pour(e, mode);
+  if (plan == nullptr) return false;
+  Pose_Jeton_Final(*plan, e);
+  return true;
+}
+
+int Valeur_Par_Plan(Expression_Lexee& e, Mode_Plan mode, double& nombre, bool& logique) {
+  const Plan_Reduction* plan = Rejoue_Pour(e, mode);
+  if (plan == nullptr) return 0;
+  const Registre_Valeur& r = g_registres[plan->Final];
+  if (mode == Mode_Plan::Numerique && plan->Genre == Genre_Final::Nombre) {
+    nombre = r.Est_Entier ? static_cast<double>(r.Entier) : static_cast<double>(r.Valeur);
+  } else if (mode == Mode_Plan::Numerique && plan->Genre == Genre_Final::Jeton_Initial &&
+             plan->Type_Final == 'N' && e.Valeurs[plan->Final].Etat == 1) {
+    nombre = static_cast<double>(e.Valeurs[plan->Final].Valeur);
+  } else if (mode == Mode_Plan::Logique && plan->Genre == Genre_Final::Logique) {
+    logique = r.Logique;
+  } else {
+    Pose_Jeton_Final(*plan, e);
+    return 1;
+  }
+  Vide_Expression();
+  Etat_Final();
+  return 2;
 }
 
 void Abandon_Enregistrement() {

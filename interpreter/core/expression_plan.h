@@ -62,6 +62,9 @@ struct Expression_Lexee {
 // The lexed form of texte (from the cache); the separator settings and the
 // declared library functions are part of the key.
 Expression_Lexee& Lexe_Expression(std::string_view texte);
+// Empties the lexer's cache when the separator settings or the declared
+// library functions changed since the last lookup (Lexe_Expression does it too).
+void Verifie_Cache_Lexeur();
 // Prepare_Expression from a lexed form.
 void Prepare_Depuis(const Expression_Lexee& e);
 // Bumped whenever the lexer cache is emptied (its entries are then gone).
@@ -73,6 +76,11 @@ extern uint64_t Epoque_Cache_Lexeur;
 // returns false the caller runs the full algorithm from e; a recording may
 // then be under way, which Fin_Enregistrement keeps after a normal end.
 bool Evalue_Par_Plan(Expression_Lexee& e, Mode_Plan mode);
+// The same for a caller that needs only the value: 2 when the plan gave it
+// (nombre for the numeric passes, logique for the logical ones) and the list
+// was emptied; 1 when the list holds the final token as by Evalue_Par_Plan;
+// 0 as false there.
+int Valeur_Par_Plan(Expression_Lexee& e, Mode_Plan mode, double& nombre, bool& logique);
 // After the full algorithm on the entry of the last Evalue_Par_Plan: keeps
 // the recorded plan when the evaluation ended with one token and no fault.
 // Any other end (also an exception) drops the recording through
@@ -106,6 +114,9 @@ void Note_Hors_Plan();
 // digits): false when that text is not a finite number ("INF", "NAN", or a
 // rounding past the largest value).
 bool Valeur_Relue(long double v, long double& relue);
+
+// Writes an integer as a number token (its digits; the value itself).
+void Ecrit_Entier(int64_t n, std::string& texte, Valeur_Jeton& valeur);
 
 // Counters for tests: plans kept, replays done, replays that gave up, and
 // recordings refused because their replay did not give the same token.

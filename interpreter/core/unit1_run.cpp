@@ -41,10 +41,17 @@ void TForm1::Execute_Programme() {
 }
 
 void TForm1::Boucle_Execution() {
+  // The first statement is the one the caller put in Instruction_Courante;
+  // each next one is the statement at Ligne_Courante, which is not copied
+  // into Instruction_Courante: Execute_Instruction reads it from the list
+  // and sets Instruction_Courante itself.
+  const std::string* suivante = nullptr;
   while (Ligne_Courante <= Derniere_Ligne) {
-    if (!Instruction_Courante.empty()) {
+    if (suivante != nullptr && suivante->empty()) Instruction_Courante.clear();
+    if (suivante != nullptr ? !suivante->empty() : !Instruction_Courante.empty()) {
       Reexecuter = 0;
       if (Trace_Active) Ecrit_Trace("->line=" + Numero_Ligne_Courante());
+      Instruction_Differee = suivante;
       Execute_Instruction();
       if (Programme_Arrete) break;
       if (Reexecuter) Execute_Instruction();
@@ -54,7 +61,7 @@ void TForm1::Boucle_Execution() {
     }
     ++Ligne_Courante;
     if (Ligne_Courante > Derniere_Ligne || Ligne_Courante < 0) break;
-    Instruction_Courante = Instructions[static_cast<size_t>(Ligne_Courante)];
+    suivante = &Instructions[static_cast<size_t>(Ligne_Courante)];
   }
   if (Trace_Active) {
     Ecrit_Trace("*** TRACE OFF ***");

@@ -20,6 +20,7 @@
 #include "common/erreur_externe.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
+#include "interpreter/core/table_hachage.h"
 #include "interpreter/core/unit1.h"
 
 std::vector<Tableau_Variables> Table_Variables;
@@ -69,15 +70,11 @@ int64_t Somme_Tailles[3] = {0, 0, 0};
 int64_t Somme_Colonnes[3] = {0, 0, 0};
 
 // ---------------------------------------------------------------- name index
-struct Hachage_Nom {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
 struct Info_Nom {
-  int32_t premier;  // lowest table index with this name
-  int32_t nombre;   // how many entries carry it
+  int32_t premier = 0;  // lowest table index with this name
+  int32_t nombre = 0;   // how many entries carry it
 };
-std::unordered_map<std::string, Info_Nom, Hachage_Nom, std::equal_to<>> Index_Noms;
+Table_Textes<Info_Nom> Index_Noms;
 
 // ADR handles: serial number -> table index, for the variables that have one.
 std::unordered_map<int64_t, int32_t> Index_Series;
@@ -107,9 +104,9 @@ std::string_view Majuscule_Vue(std::string_view nom, std::string& tampon) {
 }
 
 bool Cherche_Exact(std::string_view nom, int32_t& index) {
-  auto it = Index_Noms.find(nom);
-  if (it == Index_Noms.end()) return false;
-  index = it->second.premier;
+  const Info_Nom* info = Index_Noms.Cherche(nom);
+  if (info == nullptr) return false;
+  index = info->premier;
   return true;
 }
 
@@ -126,10 +123,10 @@ bool Cherche_Majuscule(std::string_view nom, int32_t& index) {
 }
 
 void Indexe_Nom(const std::string& nom, int32_t index) {
-  auto [it, nouveau] = Index_Noms.try_emplace(nom, Info_Nom{index, 1});
+  auto [info, nouveau] = Index_Noms.Insere(nom, Info_Nom{index, 1});
   if (!nouveau) {
-    ++it->second.nombre;
-    if (index < it->second.premier) it->second.premier = index;
+    ++info->nombre;
+    if (index < info->premier) info->premier = index;
   }
 }
 
@@ -472,7 +469,7 @@ bool Octet_Variable(int64_t adresse, bool ecrire, uint8_t& b) {
 // Rebuilds the name and handle indexes and the size sums from the entries.
 void Reconstruit_Index() {
   ++Generation_Variables;
-  Index_Noms.clear();
+  Index_Noms.Vide();
   Index_Series.clear();
   for (int g = 0; g < 3; ++g) Somme_Tailles[g] = Somme_Colonnes[g] = 0;
   for (int32_t k = 1; k < Prochaine_Variable; ++k) {
@@ -745,14 +742,13 @@ void Supprime_Variable(int32_t index) {
   Libere_Tableau(e, k);
 
   // Name index: the entry leaves, the later ones move down by one.
-  auto it = Index_Noms.find(e.Nom);
-  if (it != Index_Noms.end()) {
-    if (--it->second.nombre <= 0) {
-      Index_Noms.erase(it);
-    } else if (it->second.premier == k) {
+  if (Info_Nom* info = Index_Noms.Cherche(e.Nom)) {
+    if (--info->nombre <= 0) {
+      Index_Noms.Efface(e.Nom);
+    } else if (info->premier == k) {
       for (int32_t j = k + 1; j < Prochaine_Variable; ++j)
         if (Table_Variables[static_cast<size_t>(j)].Nom == e.Nom) {
-          it->second.premier = j;
+          info->premier = j;
           break;
         }
     }
@@ -760,8 +756,8 @@ void Supprime_Variable(int32_t index) {
   if (e.Numero_Serie != 0) Index_Series.erase(e.Numero_Serie);
   for (int32_t j = k + 1; j < Prochaine_Variable; ++j) {
     const Tableau_Variables& s = Table_Variables[static_cast<size_t>(j)];
-    auto n = Index_Noms.find(s.Nom);
-    if (n != Index_Noms.end() && n->second.premier == j) n->second.premier = j - 1;
+    Info_Nom* n = Index_Noms.Cherche(s.Nom);
+    if (n != nullptr && n->premier == j) n->premier = j - 1;
     if (s.Numero_Serie != 0) Index_Series[s.Numero_Serie] = j - 1;
   }
 
@@ -778,7 +774,7 @@ void Init_Tableau_Variables() {
   for (size_t k = fin; k < Table_Variables.size(); ++k) Table_Variables[k] = Tableau_Variables{};
   Prochaine_Variable = 1;
   ++Generation_Variables;
-  Index_Noms.clear();
+  Index_Noms.Vide();
   Index_Series.clear();
   for (int g = 0; g < 3; ++g) Somme_Tailles[g] = Somme_Colonnes[g] = 0;
   Vide_Pool_2D(Valeurs_Entieres_2D);

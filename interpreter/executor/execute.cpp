@@ -1,6 +1,7 @@
 // Execute_Instruction: set-up, keyword recognition, argument templates and
 // dispatch to the one block of the command code.
 #include <array>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -8,8 +9,10 @@
 #include "common/erreur_externe.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
+#include "interpreter/core/table_hachage.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/executor/executor.h"
+#include "interpreter/executor/memoire_instruction.h"
 
 namespace {
 
@@ -164,6 +167,11 @@ int Decoupe_Modele(Modele m, const std::string& ecrite, const std::string& u, st
   return -1;
 }
 
+// Equality of two texts without a call for the short ones.
+inline bool Memes_Textes(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && Memes_Octets(a.data(), b.data(), a.size());
+}
+
 // What recognition and the template make of one statement text.
 struct Analyse_Instruction {
   bool pret = false;
@@ -173,6 +181,7 @@ struct Analyse_Instruction {
   int32_t code = 0;
   int resultat_modele = 0;
   std::string p[6];
+  Memoire_Instruction memoire;  // the handler's, for this text
 };
 
 void Analyse(const std::string& texte, Analyse_Instruction& a) {
@@ -183,6 +192,7 @@ void Analyse(const std::string& texte, Analyse_Instruction& a) {
   for (auto& x : a.p) x.clear();
   a.code = 0;
   a.resultat_modele = 0;
+  a.memoire = Memoire_Instruction{};
   if (a.mot == nullptr) return;
   a.code = a.mot->code;
   if (a.code == 2001 && a.majuscules.find(" THEN ") != std::string::npos) a.code = 2002;
@@ -194,32 +204,47 @@ void Analyse(const std::string& texte, Analyse_Instruction& a) {
 struct Cache_Ligne {
   Analyse_Instruction principale, autre;
 };
-std::vector<Cache_Ligne> g_cache;
+// Each entry on its own: growing the table keeps the entries where they are
+// (a handler holds its memory).
+std::vector<std::unique_ptr<Cache_Ligne>> g_cache;
 Analyse_Instruction g_hors_cache;
 
-const Analyse_Instruction& Analyse_Courante(const TForm1& f) {
-  const std::string& s = f.Instruction_Courante;
+// The analysis of statement s run at Ligne_Courante; principale: s is the
+// statement stored at that index.
+Analyse_Instruction& Analyse_Courante(const TForm1& f, const std::string& s, bool principale) {
   if (f.Ligne_Courante < 0 || static_cast<size_t>(f.Ligne_Courante) >= f.Instructions.size()) {
     Analyse(s, g_hors_cache);
     return g_hors_cache;
   }
   size_t i = static_cast<size_t>(f.Ligne_Courante);
   if (g_cache.size() < f.Instructions.size()) g_cache.resize(f.Instructions.size());
-  Cache_Ligne& c = g_cache[i];
-  if (c.principale.pret && c.principale.texte == s) return c.principale;
-  if (c.autre.pret && c.autre.texte == s) return c.autre;
-  Analyse_Instruction& cible = (s == f.Instructions[i]) ? c.principale : c.autre;
+  if (!g_cache[i]) g_cache[i] = std::make_unique<Cache_Ligne>();
+  Cache_Ligne& c = *g_cache[i];
+  if (c.principale.pret && Memes_Textes(c.principale.texte, s)) return c.principale;
+  if (!principale && c.autre.pret && Memes_Textes(c.autre.texte, s)) return c.autre;
+  Analyse_Instruction& cible = (principale || s == f.Instructions[i]) ? c.principale : c.autre;
   Analyse(s, cible);
   return cible;
 }
 
-void Pose_Parametres(TForm1& f, const std::string p[6]) {
-  f.Parametre1 = p[0];
-  f.Parametre2 = p[1];
-  f.Parametre3 = p[2];
-  f.Parametre4 = p[3];
-  f.Parametre5 = p[4];
-  f.Parametre6 = p[5];
+// Copies one parameter; most statements leave most parameters empty.
+inline void Pose(std::string& cible, const std::string& source) {
+  if (source.empty()) {
+    if (!cible.empty()) cible.clear();
+  } else {
+    cible = source;
+  }
+}
+
+
+// Parameter k takes p[k * pas] (pas 0: every parameter takes p[0]).
+void Pose_Parametres(TForm1& f, const std::string* p, size_t pas = 1) {
+  Pose(f.Parametre1, p[0]);
+  Pose(f.Parametre2, p[pas]);
+  Pose(f.Parametre3, p[2 * pas]);
+  Pose(f.Parametre4, p[3 * pas]);
+  Pose(f.Parametre5, p[4 * pas]);
+  Pose(f.Parametre6, p[5 * pas]);
 }
 
 // Raises the template's error; true when the block may run.
@@ -242,19 +267,40 @@ bool Applique_Modele(Modele m) {
   return Resultat_Modele(r);
 }
 
+const std::string* Instruction_Differee = nullptr;
+
+namespace {
+Memoire_Instruction* g_memoire_courante = nullptr;
+Memoire_Instruction g_memoire_vide;
+}  // namespace
+
+Memoire_Instruction& Memoire_Instruction_Courante() {
+  if (g_memoire_courante != nullptr) return *g_memoire_courante;
+  g_memoire_vide = Memoire_Instruction{};
+  return g_memoire_vide;
+}
+
 void Execute_Instruction() {
   Enregistre_Tous_Les_Blocs();
   TForm1& f = *Form1;
-  const Analyse_Instruction& a = Analyse_Courante(f);
+  const std::string* differee = Instruction_Differee;
+  Instruction_Differee = nullptr;
+  Analyse_Instruction& a =
+      differee != nullptr ? Analyse_Courante(f, *differee, true) : Analyse_Courante(f, f.Instruction_Courante, false);
+  // The memory of an enclosing statement comes back when this one ends.
+  struct Garde_Memoire {
+    Memoire_Instruction* avant;
+    ~Garde_Memoire() { g_memoire_courante = avant; }
+  } garde_memoire{g_memoire_courante};
+  g_memoire_courante = &a.memoire;
   f.Code_Instruction = 0;
   f.Instruction_Ecrite = a.texte;
   f.Instruction_Courante = a.majuscules;
   f.Longueur_Instruction = static_cast<int32_t>(a.majuscules.size());
 
   if (a.mot == nullptr) {
-    for (std::string* p : {&f.Parametre1, &f.Parametre2, &f.Parametre3, &f.Parametre4,
-                           &f.Parametre5, &f.Parametre6})
-      p->clear();
+    static const std::string vide;
+    Pose_Parametres(f, &vide, 0);
     switch (Chemin_Sans_Mot_Cle()) {
       case kSans_Mot_Cle_Inconnu:
         Erreur_Execution(32);

@@ -1,0 +1,25 @@
+#pragma once
+// What a statement's handler may keep with the statement between two runs of
+// it: the statement text at the same index (or the same other text run there,
+// such as the THEN part of a one-line IF) finds its memory again; any other
+// text starts with an empty one. The handler decides what it keeps and when
+// that is still right: table indexes of variables, for example, hold while
+// Generation_Variables and the SUB context (Dans_Sub, Nom_Sub_Courante) are
+// those it saw.
+#include <cstdint>
+#include <string>
+
+#include "interpreter/core/expression.h"
+
+struct Memoire_Instruction {
+  bool Prete = false;       // set by the handler once it has filled the memory
+  uint64_t Generation = 0;  // for the handler: e.g. Generation_Variables when filled
+  uint8_t Dans_Sub = 0;
+  std::string Sub;
+  int32_t Entiers[6] = {};
+  Expression_Preparee Expressions[3];
+};
+
+// The memory of the statement that Execute_Instruction is running. A handler
+// takes it before anything that may run other statements (events, dialogs).
+Memoire_Instruction& Memoire_Instruction_Courante();
