@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "interpreter/core/expression.h"
+#include "interpreter/core/nombre_15.h"
 
 // The passes a plan covers: the numeric loop (also the string loop, the same
 // passes), or the numeric loop followed by the logical loop.
@@ -110,10 +111,6 @@ void Note_Etape(Etape_Plan etape, size_t p);
 // A reducer that plans cannot follow acted (a function call).
 void Note_Hors_Plan();
 
-// The value that reading back the text written for v gives (15 significant
-// digits): false when that text is not a finite number ("INF", "NAN", or a
-// rounding past the largest value).
-bool Valeur_Relue(long double v, long double& relue);
 
 // Writes an integer as a number token (its digits; the value itself).
 void Ecrit_Entier(int64_t n, std::string& texte, Valeur_Jeton& valeur);

@@ -54,9 +54,15 @@ std::string Majuscules(std::string_view nom) {
   return r;
 }
 
-template <size_t N>
-const std::unordered_set<std::string_view>& Ensemble(const std::array<std::string_view, N>& noms) {
-  static const std::unordered_set<std::string_view> ensemble(noms.begin(), noms.end());
+// One set per list (a template over the list's length alone would give two
+// lists of the same length one set).
+const std::unordered_set<std::string_view>& Ensemble_Numeriques() {
+  static const std::unordered_set<std::string_view> ensemble(Noms_Numeriques.begin(),
+                                                             Noms_Numeriques.end());
+  return ensemble;
+}
+const std::unordered_set<std::string_view>& Ensemble_Chaines() {
+  static const std::unordered_set<std::string_view> ensemble(Noms_Chaines.begin(), Noms_Chaines.end());
   return ensemble;
 }
 
@@ -75,10 +81,10 @@ bool Est_Fonction_Librairie(const std::string& nom) {
 
 bool Est_Fonction_Numerique(const std::string& nom) {
   std::string m = Majuscules(nom);
-  return Ensemble(Noms_Numeriques).count(m) > 0 || Est_Fonction_Librairie(m);
+  return Ensemble_Numeriques().count(m) > 0 || Est_Fonction_Librairie(m);
 }
 
 bool Est_Fonction_Chaine(const std::string& nom) {
   std::string m = Majuscules(nom);
-  return Ensemble(Noms_Chaines).count(m) > 0 || Est_Fonction_Librairie(m);
+  return Ensemble_Chaines().count(m) > 0 || Est_Fonction_Librairie(m);
 }
