@@ -199,7 +199,6 @@ TEST_F(Expression, StringEvaluationOfArithmetic) {
       {"-(1)", kEchec},
       {"- 5", kEchec},
       {"MAX(1,-2)", kEchec},
-      {"SIN(0)", kEchec},  // no implementation registered: never reduced
       {"\"ab\"+1", kEchec},
       {"1+\"ab\"", kEchec},
       {"\"a\"\"b\"", kEchec},
@@ -473,8 +472,8 @@ TEST_F(Expression, FunctionRegistryDispatchesByNameAndShape) {
   EXPECT_EQ(Chaine("bin_and(6,3)"), "2");
   EXPECT_EQ(Chaine("BIN_AND(2+4,3)*10"), "20");
   EXPECT_EQ(Chaine("BIN_AND(6,BIN_AND(7,3))"), "2");
-  // The first occurrence names no registered function: the later call waits.
-  EXPECT_EQ(Chaine("MIN(1,2)+BIN_AND(6,3)"), kEchec);
+  // The first occurrence names no function of that shape: the later call waits.
+  EXPECT_EQ(Chaine("ADR(1,2)+BIN_AND(6,3)"), kEchec);
   EXPECT_EQ(Types_Express, "F(N,N)+F(N,N)");
   // An implementation that refuses leaves the call.
   Enregistre_Fonction(Motif_Fonction::F_NN, "BIN_AND", [](Appel_Fonction& a) {
@@ -486,6 +485,8 @@ TEST_F(Expression, FunctionRegistryDispatchesByNameAndShape) {
   EXPECT_EQ(Chaine("BIN_AND(6,3)"), kEchec);
   EXPECT_EQ(Message_Erreur_Evaluation, "Error in function");
   Enregistre_Fonction(Motif_Fonction::F_NN, "BIN_AND", nullptr);
+  // A function of the lists with no implementation at all is not available.
+  EXPECT_THROW(Chaine("SIN(0)"), Erreur_Externe);
 }
 
 // ---------------------------------------------------------------- variables

@@ -426,3 +426,13 @@ TEST(Capacities, ResetRestoresDefaults) {
   EXPECT_EQ(Creation_Visible, 1);
   EXPECT_EQ(f.Mode_Radians, 1);
 }
+
+TEST(MainLoop, FunctionWithoutImplementationShowsErreurExterne) {
+  Execution r = Lance("DIM A\nA = SIN(1)");
+  EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 2\r\nFonction non disponible : SIN");
+  r = Lance("DIM S$\nS$ = \"a\" + LEFT$(\"abc\", 1)");
+  EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 2\r\nFonction non disponible : LEFT$");
+  // ADR is available; a function name on its own is no call.
+  r = Lance("DIM A%\nDIM P\nP = ADR(A%)\nEND");
+  EXPECT_EQ(r.Boite(), "");
+}

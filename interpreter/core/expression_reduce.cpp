@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/erreur_externe.h"
 #include "common/number_format.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
@@ -164,14 +165,35 @@ void Reduit_Somme(char op) {
 }
 
 // ---------------------------------------------------------------- functions
+// True when a built-in function of the language has an implementation for at
+// least one of its argument shapes.
+bool Fonction_Disponible(const std::string& nom) {
+  for (const Table_Noms& t : Registre())
+    if (t.count(nom) != 0) return true;
+  return false;
+}
+
+bool Est_Fonction_De_Librairie(const std::string& nom) {
+  for (int32_t i = 1; i <= Nombre_Fonctions_Librairie &&
+                      static_cast<size_t>(i) < Table_Fonctions_Librairie.size();
+       ++i)
+    if (Table_Fonctions_Librairie[static_cast<size_t>(i)].Nom == nom) return true;
+  return false;
+}
+
 void Reduit_Fonction(const Table_Noms& table, std::string_view lettres) {
-  if (table.empty()) return;
   const size_t p = Cherche(lettres);
   if (p == npos) return;
   Appel_Fonction appel;
   appel.Nom = Majuscules(SL_Express[p]);
   auto it = table.find(appel.Nom);
-  if (it == table.end()) return;
+  if (it == table.end()) {
+    // A built-in function that is not available in this version ends the
+    // statement with a message naming it, instead of an unexplained fault.
+    if (!Fonction_Disponible(appel.Nom) && !Est_Fonction_De_Librairie(appel.Nom))
+      throw Erreur_Externe("Fonction non disponible : " + appel.Nom);
+    return;
+  }
   appel.Position = p;
   appel.Nombre_Arguments = static_cast<int>(lettres.size() - 2) / 2;
   Note_Hors_Plan();
