@@ -130,7 +130,7 @@ int32_t Convertit_Entier(std::string_view texte) {
 }
 
 int64_t Arrondi(long double v) {
-  if (std::isnan(v) || v >= 9223372036854775808.0L || v < -9223372036854775808.0L)
-    return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(std::nearbyintl(v));
+  // The processor's conversion in the current rounding (to nearest, halves to
+  // even) gives INT64_MIN for NAN and out-of-range values.
+  return static_cast<int64_t>(__builtin_llrintl(v));
 }

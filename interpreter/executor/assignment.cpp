@@ -12,16 +12,16 @@
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 #include "interpreter/executor/executor.h"
+#include "interpreter/executor/memoire_instruction.h"
 
-double Numerique(const std::string& texte, bool& faute) {
+double Numerique(std::string_view texte, bool& faute) {
   double v = Evalue_Expression_Numerique(texte);
   faute = Erreur_Evaluation != 0;
   return v;
 }
 
-std::string Chaine(const std::string& texte, bool& faute) {
-  std::string r;
-  Evalue_Expression_Chaine(texte, r);
+std::string Chaine(std::string_view texte, bool& faute) {
+  std::string r = Evalue_Expression_Chaine(texte);
   faute = Erreur_Evaluation != 0;
   return r;
 }
@@ -30,7 +30,7 @@ int32_t Entier_32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>
 
 // Evaluates a value by the target's type and writes it into entry index
 // (element i, j for arrays): error 29 or 52 on a fault.
-void Affecte_Cible(int32_t index, int32_t type, int32_t i, int32_t j, const std::string& droite) {
+void Affecte_Cible(int32_t index, int32_t type, int32_t i, int32_t j, std::string_view droite) {
   bool faute;
   switch (type) {
     case 1: case 4: case 7: {
@@ -61,8 +61,53 @@ void Affecte_Cible(int32_t index, int32_t type, int32_t i, int32_t j, const std:
   }
 }
 
+// The same with a prepared right side.
+void Affecte_Cible_Preparee(int32_t index, int32_t type, int32_t i, int32_t j, Expression_Preparee& droite) {
+  switch (type) {
+    case 1: case 4: case 7: {
+      double x = Evalue_Valeur_Numerique(droite);
+      if (Erreur_Evaluation != 0) { Erreur_Execution(29); return; }
+      const int32_t v = Entier_32(Arrondi(x));
+      if (type == 1) Ecrit_Valeur_Entiere(index, v);
+      else if (type == 4) Ecrit_Element_Entier_1D(index, i, v);
+      else Ecrit_Element_Entier_2D(index, i, j, v);
+      return;
+    }
+    case 3: case 6: case 9: {
+      double x = Evalue_Valeur_Numerique(droite);
+      if (Erreur_Evaluation != 0) { Erreur_Execution(29); return; }
+      if (type == 3) Ecrit_Valeur_Reelle(index, x);
+      else if (type == 6) Ecrit_Element_Reel_1D(index, i, x);
+      else Ecrit_Element_Reel_2D(index, i, j, x);
+      return;
+    }
+    default: {
+      std::string s = Evalue_Expression_Chaine(droite);
+      if (Erreur_Evaluation != 0) { Erreur_Execution(52); return; }
+      if (type == 2) Ecrit_Valeur_Chaine(index, s);
+      else if (type == 5) Ecrit_Element_Chaine_1D(index, i, s);
+      else Ecrit_Element_Chaine_2D(index, i, j, s);
+      return;
+    }
+  }
+}
+
 namespace {
 
+bool Memoire_Valide(const Memoire_Instruction& m) {
+  return m.Prete && m.Generation == Generation_Variables && m.Dans_Sub == Dans_Sub &&
+         (!Dans_Sub || m.Sub == Nom_Sub_Courante) && m.Entiers[5] == Form1->Longueur_Max_Nom;
+}
+void Remplit_Memoire(Memoire_Instruction& m, int32_t index, int32_t type, int32_t genre) {
+  m.Prete = true;
+  m.Generation = Generation_Variables;
+  m.Dans_Sub = Dans_Sub;
+  m.Sub = Dans_Sub ? Nom_Sub_Courante : std::string();
+  m.Entiers[0] = index;
+  m.Entiers[1] = type;
+  m.Entiers[2] = genre;  // 0 scalar, 1 one index
+  m.Entiers[5] = Form1->Longueur_Max_Nom;
+}
 
 std::string_view Sans_Bords(std::string_view s) {
   size_t a = 0, b = s.size();
@@ -109,16 +154,20 @@ Suite Affectation(size_t p) {
     int64_t i = 0, j = 0;
     bool faute;
     if (type >= 4 && type <= 6) {
-      i = Arrondi(Numerique(std::string(indices), faute));
+      Memoire_Instruction& m = Memoire_Instruction_Courante();
+      Remplit_Memoire(m, index, type, 1);
+      m.Expressions[1].Change(indices);
+      m.Expressions[0].Change(std::string_view(f.Instruction_Ecrite).substr(p + 1));
+      i = Arrondi(Numerique(indices, faute));
       if (faute) { Erreur_Execution(29); return kFait; }
       const Tableau_Variables& v = Table_Variables[static_cast<size_t>(index)];
       if (i < 0 || i > static_cast<int64_t>(Taille_Tableau(v)) - 1) { Erreur_Execution(30); return kFait; }
     } else if (type >= 7 && type <= 9) {
       const size_t c = Virgule_Niveau_Zero(indices);
       if (c == std::string_view::npos) { Erreur_Execution(31); return kFait; }
-      i = Arrondi(Numerique(std::string(indices.substr(0, c)), faute));
+      i = Arrondi(Numerique(indices.substr(0, c), faute));
       if (faute) { Erreur_Execution(29); return kFait; }
-      j = Arrondi(Numerique(std::string(indices.substr(c + 1)), faute));
+      j = Arrondi(Numerique(indices.substr(c + 1), faute));
       if (faute) { Erreur_Execution(29); return kFait; }
       const Tableau_Variables& v = Table_Variables[static_cast<size_t>(index)];
       if (i < 0 || i > static_cast<int64_t>(Taille_Tableau(v)) - 1 || j < 0 ||
@@ -130,7 +179,7 @@ Suite Affectation(size_t p) {
       return kLabel;  // a scalar followed by parentheses
     }
     Affecte_Cible(index, type, static_cast<int32_t>(i), static_cast<int32_t>(j),
-            f.Instruction_Ecrite.substr(p + 1));
+            std::string_view(f.Instruction_Ecrite).substr(p + 1));
     return kFait;
   }
   const std::string nom(gauche);
@@ -138,7 +187,10 @@ Suite Affectation(size_t p) {
   if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return kFait; }
   const int32_t type = Table_Variables[static_cast<size_t>(index)].Code_Type;
   if (type < 1 || type > 3) return kLabel;  // an array without index
-  Affecte_Cible(index, type, 0, 0, f.Instruction_Ecrite.substr(p + 1));
+  Memoire_Instruction& m = Memoire_Instruction_Courante();
+  Remplit_Memoire(m, index, type, 0);
+  m.Expressions[0].Change(std::string_view(f.Instruction_Ecrite).substr(p + 1));
+  Affecte_Cible_Preparee(index, type, 0, 0, m.Expressions[0]);
   return kFait;
 }
 
@@ -378,6 +430,22 @@ void Bloc_END_SUB() {
 
 int Chemin_Sans_Mot_Cle() {
   TForm1& f = *Form1;
+  {
+    Memoire_Instruction& m = Memoire_Instruction_Courante();
+    if (Memoire_Valide(m)) {
+      const int32_t index = m.Entiers[0], type = m.Entiers[1];
+      if (m.Entiers[2] == 0) {
+        Affecte_Cible_Preparee(index, type, 0, 0, m.Expressions[0]);
+        return kSans_Mot_Cle_Fait;
+      }
+      const int64_t i = Arrondi(Evalue_Valeur_Numerique(m.Expressions[1]));
+      if (Erreur_Evaluation != 0) { Erreur_Execution(29); return kSans_Mot_Cle_Fait; }
+      const Tableau_Variables& v = Table_Variables[static_cast<size_t>(index)];
+      if (i < 0 || i > static_cast<int64_t>(Taille_Tableau(v)) - 1) { Erreur_Execution(30); return kSans_Mot_Cle_Fait; }
+      Affecte_Cible_Preparee(index, type, static_cast<int32_t>(i), 0, m.Expressions[0]);
+      return kSans_Mot_Cle_Fait;
+    }
+  }
   const std::string& u = f.Instruction_Courante;
   const std::string& w = f.Instruction_Ecrite;
   Suite suite = kLabel;

@@ -19,6 +19,7 @@
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 #include "interpreter/executor/executor.h"
+#include "interpreter/executor/memoire_instruction.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -166,7 +167,18 @@ void Bloc_NEXT() {
   TForm1& f = *Form1;
   const std::string& v = f.Parametre1;
   int32_t index;
-  if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
+  Memoire_Instruction& m = Memoire_Instruction_Courante();
+  if (m.Prete && m.Generation == Generation_Variables && m.Dans_Sub == Dans_Sub &&
+      (!Dans_Sub || m.Sub == Nom_Sub_Courante)) {
+    index = m.Entiers[0];
+  } else {
+    if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
+    m.Prete = true;
+    m.Generation = Generation_Variables;
+    m.Dans_Sub = Dans_Sub;
+    m.Sub = Dans_Sub ? Nom_Sub_Courante : std::string();
+    m.Entiers[0] = index;
+  }
   int32_t e = Entree_For_Par_Ligne_Next(f.Ligne_Courante);
   if (e == 0) { Erreur_Execution(58); return; }
   const Tableau_Boucles_For& b = Table_Boucles_For[static_cast<size_t>(e)];

@@ -85,10 +85,10 @@ void Annule_Plein_Espace(QWidget* w);
 
 // Evaluation helpers of the statement blocks: the value, with faute set when
 // the evaluator flagged a fault (the block raises its own error number).
-double Numerique(const std::string& texte, bool& faute);
-std::string Chaine(const std::string& texte, bool& faute);
+double Numerique(std::string_view texte, bool& faute);
+std::string Chaine(std::string_view texte, bool& faute);
 // The low 32 bits of a rounded value, as integer variables keep it.
 int32_t Entier_32(int64_t v);
 // Evaluates texte by the type of a variable-store target (integer, real or
 // string; scalar, or element i, j of an array) and writes it: error 29 or 52.
-void Affecte_Cible(int32_t index, int32_t type, int32_t i, int32_t j, const std::string& texte);
+void Affecte_Cible(int32_t index, int32_t type, int32_t i, int32_t j, std::string_view texte);
