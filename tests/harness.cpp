@@ -83,6 +83,18 @@ Execution Capture(const std::function<void()>& action, Options_Execution options
   return r;
 }
 
+void Verifie_Boites(const std::vector<Cas_Boite>& cas) {
+  for (const auto& c : cas) {
+    Execution r = Lance(c.programme);
+    std::string boite = r.Boite();
+    if (!c.boite.empty() && c.boite.back() == '*')
+      EXPECT_EQ(boite.substr(0, c.boite.size() - 1), c.boite.substr(0, c.boite.size() - 1))
+          << c.programme;
+    else
+      EXPECT_EQ(boite, c.boite) << c.programme;
+  }
+}
+
 std::string Dossier_Programmes() { return MERIDOLAN_TEST_PROGRAMS; }
 
 std::string Dossier_Temporaire() {

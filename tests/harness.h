@@ -36,6 +36,15 @@ struct Options_Execution {
 // The program's lines are separated by '\n' (or "\r\n").
 Execution Lance(const std::string& programme, Options_Execution options = {});
 
+// A program and the box it must show ("" for none); an expected text ending
+// with '*' is a prefix (texts that end with the evaluator's detail).
+struct Cas_Boite {
+  std::string programme;
+  std::string boite;
+};
+// Runs every program and checks its box.
+void Verifie_Boites(const std::vector<Cas_Boite>& cas);
+
 // Runs f with the recording layer installed (boxes, reports, prints, termination).
 #include <functional>
 Execution Capture(const std::function<void()>& f, Options_Execution options = {});

@@ -14,23 +14,6 @@
 
 namespace {
 
-// The box a program must show; an expected text ending with '*' is a prefix.
-struct Cas_Boite {
-  std::string programme;
-  std::string boite;
-};
-
-void Verifie_Boites(const std::vector<Cas_Boite>& cas) {
-  for (const auto& c : cas) {
-    Execution r = Lance(c.programme);
-    if (!c.boite.empty() && c.boite.back() == '*')
-      EXPECT_EQ(r.Boite().substr(0, c.boite.size() - 1), c.boite.substr(0, c.boite.size() - 1))
-          << c.programme;
-    else
-      EXPECT_EQ(r.Boite(), c.boite) << c.programme;
-  }
-}
-
 struct Cas_Entiers {
   const char* programme;
   std::vector<std::pair<const char*, int32_t>> attendus;

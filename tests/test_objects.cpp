@@ -56,23 +56,6 @@ Execution Instruction(const std::string& texte) {
   });
 }
 
-struct Cas_Boite {
-  std::string programme;
-  std::string boite;  // ending with '*': a prefix
-};
-
-void Verifie_Boites(const std::vector<Cas_Boite>& cas) {
-  for (const auto& c : cas) {
-    Execution r = Lance(c.programme);
-    std::string boite = r.Boite();
-    if (!c.boite.empty() && c.boite.back() == '*')
-      EXPECT_EQ(boite.substr(0, c.boite.size() - 1), c.boite.substr(0, c.boite.size() - 1))
-          << c.programme;
-    else
-      EXPECT_EQ(boite, c.boite) << c.programme;
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation of every kind

@@ -12,11 +12,6 @@
 
 namespace {
 
-struct Cas_Boite {
-  std::string programme;
-  std::string boite;
-};
-
 std::string Repete(const std::string& ligne, int n) {
   std::string r;
   for (int i = 0; i < n; ++i) r += ligne + "\n";
