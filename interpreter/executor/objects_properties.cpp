@@ -245,6 +245,16 @@ int Taille(int32_t v) { return std::clamp(v, 0, QWIDGETSIZE_MAX); }
 
 enum class Cote { Haut, Gauche, Largeur, Hauteur };
 
+// The frame of a statement on an object with one numeric argument: the
+// object's number (46, 47), the argument (29) rounded, then existence (51).
+bool Objet_Et_Entier(int32_t& n, int32_t& valeur) {
+  double brut, v;
+  if (!Evalue_Numero_Objet(P1(), brut)) return false;
+  if (!Evalue_Argument_Numerique(P2(), v)) return false;
+  valeur = Entier_Argument(v);
+  return Objet_Existant(brut, n);
+}
+
 Sort Sort_Geometrie(int32_t k) {
   if (Est_Controle(k)) return Sort::Agit;
   if (k == kIMAGE || k == kTAB) return Sort::Sans_Effet;
@@ -252,12 +262,8 @@ Sort Sort_Geometrie(int32_t k) {
 }
 
 void Geometrie(Cote cote) {
-  double brut, v;
-  if (!Evalue_Numero_Objet(P1(), brut)) return;
-  if (!Evalue_Argument_Numerique(P2(), v)) return;
-  int32_t valeur = Entier_Argument(v);
-  int32_t n;
-  if (!Objet_Existant(brut, n)) return;
+  int32_t n, valeur;
+  if (!Objet_Et_Entier(n, valeur)) return;
   if (n != 0 && !Decide(Sort_Geometrie(Type_De(n)))) return;
   QWidget* w = Widget_Objet(n);
   if (w == nullptr) return;
@@ -308,12 +314,8 @@ void Bloc_FULL_SPACE() {
 enum class Borne { Min, Max, Position };
 
 void Intervalle(Borne borne) {
-  double brut, v;
-  if (!Evalue_Numero_Objet(P1(), brut)) return;
-  if (!Evalue_Argument_Numerique(P2(), v)) return;
-  int32_t valeur = Entier_Argument(v);
-  int32_t n;
-  if (!Objet_Existant(brut, n)) return;
+  int32_t n, valeur;
+  if (!Objet_Et_Entier(n, valeur)) return;
   int32_t k = Type_De(n);
   if (n == 0 || (k != kTRACK_BAR && k != kSCROLL_BAR && k != kPROGRESS_BAR && k != kSPIN)) {
     Erreur_Execution(50);
