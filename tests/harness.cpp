@@ -11,6 +11,7 @@
 #include "common/string_list.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/unit1.h"
+#include "interpreter/core/variables.h"
 
 namespace {
 
@@ -92,6 +93,15 @@ void Verifie_Boites(const std::vector<Cas_Boite>& cas) {
           << c.programme;
     else
       EXPECT_EQ(boite, c.boite) << c.programme;
+  }
+}
+
+void Verifie_Entiers(const std::vector<Cas_Entiers>& cas) {
+  for (const auto& c : cas) {
+    Execution r = Lance(c.programme);
+    EXPECT_EQ(r.Boite(), "") << c.programme;
+    for (const auto& [nom, valeur] : c.attendus)
+      EXPECT_EQ(Valeur_Entiere(nom), valeur) << nom << " in\n" << c.programme;
   }
 }
 

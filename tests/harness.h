@@ -3,7 +3,9 @@
 // records what it reported (message boxes, reports to the editor), what it
 // printed, and whether it asked the application to terminate. No dialog blocks:
 // boxes are answered from a queue (default: the first button).
+#include <cstdint>
 #include <deque>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,13 @@ struct Cas_Boite {
 };
 // Runs every program and checks its box.
 void Verifie_Boites(const std::vector<Cas_Boite>& cas);
+
+// A program that must run without a box and the integer variables it leaves.
+struct Cas_Entiers {
+  const char* programme;
+  std::vector<std::pair<const char*, int32_t>> attendus;
+};
+void Verifie_Entiers(const std::vector<Cas_Entiers>& cas);
 
 // Runs f with the recording layer installed (boxes, reports, prints, termination).
 #include <functional>

@@ -14,25 +14,6 @@
 #include "interpreter/core/variables.h"
 #include "tests/harness.h"
 
-namespace {
-
-// A program and the integer variables it must leave, or the box it must show.
-struct Cas_Entiers {
-  const char* programme;
-  std::vector<std::pair<const char*, int32_t>> attendus;
-};
-
-void Verifie_Entiers(const std::vector<Cas_Entiers>& cas) {
-  for (const auto& c : cas) {
-    Execution r = Lance(c.programme);
-    EXPECT_EQ(r.Boite(), "") << c.programme;
-    for (const auto& [nom, valeur] : c.attendus)
-      EXPECT_EQ(Valeur_Entiere(nom), valeur) << nom << " in\n" << c.programme;
-  }
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- FOR / NEXT
 
 TEST(ControlFor, BodyRunsFirstAndTheVariableEndsPastTheEnd) {
