@@ -1,6 +1,8 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "common/cp1252.h"
@@ -39,6 +41,26 @@ int Couche_Plateforme::Boite_Message(const std::string& texte, const std::string
     case QMessageBox::No: return Reponse_Non;
     default: return Reponse_Annuler;
   }
+}
+
+bool Couche_Plateforme::Boite_Saisie(const std::string& titre, const std::string& invite,
+                                     std::string& texte) {
+  QInputDialog boite;
+  boite.setInputMode(QInputDialog::TextInput);
+  boite.setWindowTitle(Depuis_1252(titre));
+  boite.setLabelText(Depuis_1252(invite));
+  boite.setTextValue(Depuis_1252(texte));
+  if (boite.exec() != QDialog::Accepted) return false;
+  texte = Vers_1252(boite.textValue());
+  return true;
+}
+
+bool Couche_Plateforme::Dialogue_Fichier(QFileDialog& dialogue, std::string& chemin) {
+  if (dialogue.exec() != QDialog::Accepted) return false;
+  const QStringList choisis = dialogue.selectedFiles();
+  if (choisis.isEmpty()) return false;
+  chemin = choisis.front().toStdString();
+  return true;
 }
 
 void Couche_Plateforme::Terminer_Application() {

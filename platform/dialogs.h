@@ -3,6 +3,8 @@
 // application. Tests install a layer of their own so that nothing blocks.
 #include <string>
 
+class QFileDialog;
+
 enum class Genre_Boite { Aucun, Information, Avertissement, Erreur, Confirmation };
 enum class Boutons_Boite { OK, Oui_Non, OK_Annuler, Oui_Non_Annuler };
 
@@ -15,6 +17,14 @@ class Couche_Plateforme {
   // Shows a modal message box; texts are Windows-1252.
   virtual int Boite_Message(const std::string& texte, const std::string& titre, Genre_Boite genre,
                             Boutons_Boite boutons);
+  // Shows the modal input dialog with a caption, a prompt and an edit text
+  // (in: the text shown first; out: the text of the edit when the dialog
+  // ends). True when it ends with OK; Cancel, Escape and the close box give
+  // false and leave texte as it came in.
+  virtual bool Boite_Saisie(const std::string& titre, const std::string& invite, std::string& texte);
+  // Shows an open or save file dialog modally: true with the chosen file
+  // (its Linux path, UTF-8 as Qt gives it) when the user accepts.
+  virtual bool Dialogue_Fichier(QFileDialog& dialogue, std::string& chemin);
   // Asks the application to terminate when control returns to its message loop.
   virtual void Terminer_Application();
 };

@@ -31,6 +31,25 @@ class Couche_Enregistreuse : public Couche_Plateforme {
                ? Reponse_Oui
                : Reponse_OK;
   }
+  std::deque<std::optional<std::string>> saisies, fichiers;
+  bool Boite_Saisie(const std::string& titre, const std::string& invite, std::string& texte) override {
+    if (courante) courante->saisies.push_back({titre, invite, texte});
+    if (saisies.empty()) return false;
+    std::optional<std::string> r = saisies.front();
+    saisies.pop_front();
+    if (!r) return false;
+    texte = *r;
+    return true;
+  }
+  bool Dialogue_Fichier(QFileDialog&, std::string& chemin) override {
+    if (courante) ++courante->dialogues_fichier;
+    if (fichiers.empty()) return false;
+    std::optional<std::string> r = fichiers.front();
+    fichiers.pop_front();
+    if (!r) return false;
+    chemin = *r;
+    return true;
+  }
   void Terminer_Application() override {
     if (courante) courante->terminaison = true;
   }
@@ -66,6 +85,8 @@ Execution Capture(const std::function<void()>& action, Options_Execution options
   Couche_Enregistreuse& couche = Couche();
   couche.courante = &r;
   couche.reponses = options.reponses;
+  couche.saisies = options.saisies;
+  couche.fichiers = options.fichiers;
   Installe_Plateforme(&couche);
   if (!options.garde_reglages) {
     Langue = 1;

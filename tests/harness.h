@@ -5,6 +5,7 @@
 // boxes are answered from a queue (default: the first button).
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -18,8 +19,15 @@ struct Boite_Enregistree {
   Boutons_Boite boutons;
 };
 
+// An input dialog the program showed.
+struct Saisie_Enregistree {
+  std::string titre, invite, texte;  // texte: the edit text it was shown with
+};
+
 struct Execution {
   std::vector<Boite_Enregistree> boites;
+  std::vector<Saisie_Enregistree> saisies;  // input dialogs
+  int dialogues_fichier = 0;                // open and save dialogs shown
   std::vector<std::string> editeur;  // reports sent to the editor
   std::string sortie;                // printed texts; a line end is "\n"
   bool terminaison = false;          // the application was asked to terminate
@@ -33,6 +41,12 @@ struct Options_Execution {
   bool hors_editeur = true;      // errors as boxes (false: reports to the editor)
   bool garde_reglages = false;   // keep Langue and the decimal separator of the last run
   std::deque<int> reponses = {}; // answers to the boxes, in order
+  // Answers to the input dialogs, in order: OK with that text, or cancelled
+  // (nullopt). Default: cancelled.
+  std::deque<std::optional<std::string>> saisies = {};
+  // Answers to the file dialogs: the chosen file's path, or cancelled
+  // (nullopt). Default: cancelled.
+  std::deque<std::optional<std::string>> fichiers = {};
 };
 
 // The program's lines are separated by '\n' (or "\r\n").
@@ -73,6 +87,8 @@ class Couche_Silencieuse : public Couche_Plateforme {
     boites.push_back(texte);
     return Reponse_OK;
   }
+  bool Boite_Saisie(const std::string&, const std::string&, std::string&) override { return false; }
+  bool Dialogue_Fichier(QFileDialog&, std::string&) override { return false; }
   void Terminer_Application() override {}
 };
 Couche_Silencieuse& Couche_Silencieuse_Commune();

@@ -127,33 +127,75 @@ enum class Motif_Fonction : uint8_t {
   Nombre_Motifs
 };
 
-// One call being reduced: the name token at Position, its arguments at
-// Position + 2, + 4, ... An implementation reads its arguments, sets the
-// result (or a fault through Erreur_Evaluation and Message_Erreur_Evaluation)
-// and returns true when the call is to be replaced by the result.
-struct Appel_Fonction {
-  std::string Nom;  // upper-cased
-  size_t Position = 0;
+// One call being reduced. An implementation reads its arguments (1-based,
+// in the order written), sets the result, or a fault through Echec_Fonction
+// (functions.h), and returns true when the call is to be replaced by the
+// result. It never touches SL_Express itself: the same implementation serves
+// the reducers of the passes and the replay of a reduction plan, where the
+// arguments are values and the list is not built.
+struct Fonction_Enregistree;
+class Appel_Fonction {
+ public:
+  std::string_view Nom;  // upper case
   int Nombre_Arguments = 0;
 
-  size_t Jeton(int k) const { return Position + 2 * static_cast<size_t>(k); }  // k from 1
-  const std::string& Texte(int k) const { return SL_Express[Jeton(k)]; }
-  long double Reel(int k) const { return Nombre_Jeton(Jeton(k)); }  // raises
-  bool Lit_Reel(int k, long double& v) const { return Lit_Nombre_Jeton(Jeton(k), v); }
+  // The text of argument k: a text as it is, a number as its token reads.
+  const std::string& Texte(int k);
+  // Argument class x: the real number of argument k; raises Erreur_Externe (the
+  // float conversion's fault) when its text is not a number ("INF", "NAN").
+  long double Reel(int k);
+  // The same without raising: false when the text is not a number.
+  bool Lit_Reel(int k, long double& v);
+  // Argument class n: Reel(k) rounded half to even (raises as Reel).
+  int64_t Arrondi_Reel(int k);
+  // Argument class i: the text read by the strict integer conversion (digits
+  // with an optional sign, 32 bits); raises Erreur_Externe on any other text
+  // (a fraction, an exponent).
+  int32_t Entier(int k);
+  // The same without raising: false when the text is no integer text.
+  bool Lit_Entier(int k, int32_t& v);
 
-  void Resultat_Reel(long double v);
-  void Resultat_Entier(int64_t v);
+  void Resultat_Reel(long double v);   // written with the number format
+  void Resultat_Entier(int64_t v);     // written as an integer text
   void Resultat_Texte(const std::string& t);
+  void Resultat_Texte(std::string&& t);
 
+  // ---- for the evaluator ----
+  struct Argument {
+    const std::string* Texte = nullptr;  // null: written from the value on demand
+    long double Valeur = 0;              // a number: the value its text reads as
+    uint8_t Etat = 0;                    // 0 not read yet, 1 a number, 2 not a number
+    size_t Jeton = 0;                    // in the list: its token
+    bool Est_Entier = false;             // replay: the value is the integer Entier
+    int64_t Entier = 0;
+    long double Brut = 0;                // replay: the value as computed
+    std::string Tampon;
+  };
+  Argument Arguments[7];
+  bool Rejeu = false;  // arguments come from a plan's registers
   std::string Resultat;
   char Type_Resultat = 'N';
   Valeur_Jeton Valeur_Resultat;
+  long double Brut_Resultat = 0;  // replay: a number result as computed
+  bool Resultat_Entier_Exact = false;
+  int64_t Entier_Resultat = 0;
 };
 using Fonction_Expression = bool (*)(Appel_Fonction& appel);
 
+// Whether a plan may replay a function: Oui when its result depends only on
+// its arguments, the angle unit and the state of the objects, files and tables
+// it reads, and calling it once more changes nothing (a replay that gives up
+// runs the full algorithm, which calls it again). Non for every function with
+// an effect: dialogs, reads that clear a flag or move a file position, DLL
+// calls, collision checks. Aleatoire: as Oui for a result that differs from
+// call to call by design (RND); its plan is kept without the check that a
+// replay gives the recorded token.
+enum class Rejeu_Fonction : uint8_t { Oui, Aleatoire, Non };
+
 // Registers (or replaces) the implementation of a function name (upper case)
-// for one argument shape.
-void Enregistre_Fonction(Motif_Fonction motif, const std::string& nom, Fonction_Expression f);
+// for one argument shape; f null removes it.
+void Enregistre_Fonction(Motif_Fonction motif, const std::string& nom, Fonction_Expression f,
+                         Rejeu_Fonction rejeu = Rejeu_Fonction::Oui);
 // The implementation registered for name under motif, or null.
 Fonction_Expression Cherche_Fonction(Motif_Fonction motif, const std::string& nom);
 

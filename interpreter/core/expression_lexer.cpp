@@ -252,6 +252,7 @@ struct Signature_Lexeur {
   uint8_t Est_Point = 1;
   int32_t Nombre_Fonctions = 0;
   size_t Empreinte_Fonctions = 0;
+  uint64_t Generation = 0;  // of the built-in function registry
   bool operator==(const Signature_Lexeur&) const = default;
 };
 
@@ -273,6 +274,7 @@ Signature_Lexeur Signature_Courante() {
   s.Separateur = Separateur_Decimal;
   s.Est_Point = Separateur_Est_Point;
   s.Nombre_Fonctions = Nombre_Fonctions_Librairie;
+  s.Generation = Generation_Fonctions;
   if (Nombre_Fonctions_Librairie > 0) {
     size_t h = 0;
     const size_t n = std::min<size_t>(static_cast<size_t>(Nombre_Fonctions_Librairie) + 1,
@@ -285,7 +287,9 @@ Signature_Lexeur Signature_Courante() {
 }
 
 // What plans need of a new entry: the V tokens and whether each names a
-// system variable (whose value the variable pass computes).
+// system variable (whose value the variable pass computes). Calls of built-in
+// functions are planned as their reducers record them (a library function or
+// a function with an effect makes the recording give up).
 void Prepare_Plans(Expression_Lexee& e) {
   e.Planifiable = false;
   if (!e.Correcte || e.Brute || e.Jetons.size() > kMax_Jetons_Plan) return;
@@ -293,7 +297,6 @@ void Prepare_Plans(Expression_Lexee& e) {
   std::string majuscules;
   for (size_t i = 0; i < e.Jetons.size(); ++i) {
     const char t = e.Types[i];
-    if (t == 'F' || t == 'W') return;
     if (t != 'V') continue;
     if (e.Positions_Noms.size() >= kMax_Noms_Plan) return;
     majuscules.assign(e.Jetons[i]);

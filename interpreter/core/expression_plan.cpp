@@ -42,6 +42,8 @@ enum class Code : uint8_t {
   Comparaison_Textes,   // d := a = b or a <> b
   Et, Ou,               // d := a AND b, a OR b
   Non,                  // d := NOT b
+  Fonction,             // d := the function called with the registers of
+                        // Arguments[a .. a + b) (op: its result type letter)
 };
 
 enum Comparateur : uint8_t { kEgal, kInferieur, kSuperieur, kInferieur_Egal, kSuperieur_Egal, kDifferent };
@@ -53,6 +55,13 @@ struct Instruction {
   int16_t rang = -1;
   int64_t entier = 0;  // Charge_Constante with op 1: the literal's integral value
   long double constante = 0;
+  const Fonction_Enregistree* fonction = nullptr;
+};
+
+// One argument of a function call: its register and its type letter.
+struct Argument_Plan {
+  uint16_t Registre = 0;
+  char Type = 'N';
 };
 
 // What the final register holds: a token of the prepared list left as it was
@@ -70,6 +79,7 @@ struct Plan_Reduction {
   bool Pret = false;   // false: recordings failed Echecs times
   uint8_t Echecs = 0;
   std::vector<Instruction> Code_Plan;
+  std::vector<Argument_Plan> Arguments;
   uint16_t Final = 0;
   Genre_Final Genre = Genre_Final::Jeton_Initial;
   char Type_Final = 'N';
@@ -88,6 +98,8 @@ class Enregistreur_Plan {
   std::vector<uint8_t> Ecrit;      // per register: written by an instruction
   std::vector<uint8_t> Charge;     // per register: its load is in Charges
   std::vector<Instruction> Charges, Code_Plan;
+  std::vector<Argument_Plan> Arguments;
+  bool Aleatoire = false;  // a function whose result differs from call to call
 
   void Commence(Expression_Lexee& e, Mode_Plan mode, uint64_t signature) {
     Entree = &e;
@@ -102,6 +114,8 @@ class Enregistreur_Plan {
     Charge.assign(n, 0);
     Charges.clear();
     Code_Plan.clear();
+    Arguments.clear();
+    Aleatoire = false;
   }
 
   // The variable type that the signature gives to the V token of rank r.
@@ -196,6 +210,42 @@ class Enregistreur_Plan {
     Retire(p + 1, p + (deux ? 6 : 4));
   }
 
+  // The call at p (its name token) of nombre arguments; the result goes to
+  // the register of the name.
+  void Fonction(size_t p, int nombre, const Fonction_Enregistree* f, char type) {
+    if (!Valide) return;
+    if (Registre.size() != SL_Express.size() || Types_Express.size() != SL_Express.size() ||
+        Arguments.size() + static_cast<size_t>(nombre) > UINT16_MAX) {
+      Valide = false;
+      return;
+    }
+    const uint16_t nom = Registre[p];
+    if (Ecrit[nom] || (type != 'N' && type != 'T')) {
+      Valide = false;
+      return;
+    }
+    Instruction ins;
+    ins.code = Code::Fonction;
+    ins.op = static_cast<uint8_t>(type);
+    ins.fonction = f;
+    ins.a = static_cast<uint16_t>(Arguments.size());
+    ins.b = static_cast<uint16_t>(nombre);
+    for (int k = 0; k < nombre; ++k) {
+      const size_t j = p + 2 + 2 * static_cast<size_t>(k);
+      const char t = Types_Express[j];
+      if (t != 'N' && t != 'T') {
+        Valide = false;
+        return;
+      }
+      Arguments.push_back({Operande(j), t});
+    }
+    ins.d = nom;
+    Ecrit[nom] = 1;
+    Code_Plan.push_back(ins);
+    if (f->Rejeu == Rejeu_Fonction::Aleatoire) Aleatoire = true;
+    Retire(p + 1, p + 2 + 2 * static_cast<size_t>(nombre));
+  }
+
   void Etape(Etape_Plan etape, size_t p) {
     if (!Valide) return;
     if (Registre.size() != SL_Express.size() || Types_Express.size() != SL_Express.size()) {
@@ -278,9 +328,13 @@ constexpr int64_t kLimite_Entiere = 1000000000000000;  // 10^15
 
 inline bool Petit_Entier(int64_t n) { return n < kLimite_Entiere && n > -kLimite_Entiere; }
 
+// A number register has no text of its own (Texte null) unless it holds a
+// literal of the lexed list: a function that reads an argument's text then
+// gets the text the full algorithm would have given it.
 inline void Pose_Entier(Registre_Valeur& d, int64_t n) {
   d.Est_Entier = true;
   d.Entier = n;
+  d.Texte = nullptr;
 }
 
 // A computed result: false when its text would not read back as a finite number.
@@ -293,6 +347,7 @@ inline bool Pose_Reel(Registre_Valeur& d, long double brut) {
     d.Est_Entier = false;
     d.Valeur = r;
     d.Brut = brut;
+    d.Texte = nullptr;
   }
   return true;
 }
@@ -364,6 +419,55 @@ inline bool Reel_Lu(Registre_Valeur& d, double v) {
   return Pose_Reel(d, v);
 }
 
+// The call of a function step: its arguments from their registers, its
+// result into d. False when the call would not go as recorded: a fault (the
+// full algorithm then meets it again and reports it), a result of another
+// type, or a number whose text would not read back.
+Appel_Fonction g_appel;
+
+[[gnu::noinline]] bool Appelle_Fonction(const Plan_Reduction& plan, const Instruction& ins,
+                                        Registre_Valeur& d) {
+  const Fonction_Enregistree& f = *ins.fonction;
+  if (f.Code == nullptr) return false;
+  Appel_Fonction& appel = g_appel;
+  appel.Rejeu = true;
+  appel.Nom = f.Nom;
+  appel.Nombre_Arguments = ins.b;
+  appel.Type_Resultat = 'N';
+  appel.Resultat_Entier_Exact = false;
+  for (uint16_t k = 0; k < ins.b; ++k) {
+    const Argument_Plan& ap = plan.Arguments[static_cast<size_t>(ins.a) + k];
+    const Registre_Valeur& r = g_registres[ap.Registre];
+    Appel_Fonction::Argument& a = appel.Arguments[k];
+    a.Texte = r.Texte;
+    if (ap.Type == 'T') {
+      a.Etat = 0;
+      a.Est_Entier = false;
+    } else {
+      a.Etat = 1;
+      a.Est_Entier = r.Est_Entier;
+      a.Entier = r.Entier;
+      a.Brut = r.Brut;
+      a.Valeur = Etendu(r);
+    }
+  }
+  const uint8_t erreur = Erreur_Evaluation;
+  if (!f.Code(appel) || Erreur_Evaluation != erreur || appel.Type_Resultat != static_cast<char>(ins.op))
+    return false;
+  if (ins.op == 'T') {
+    std::string& t = g_textes[ins.d];
+    t.swap(appel.Resultat);
+    d.Texte = &t;
+    return true;
+  }
+  if (appel.Resultat_Entier_Exact) {
+    if (!Petit_Entier(appel.Entier_Resultat)) return false;
+    Pose_Entier(d, appel.Entier_Resultat);
+    return true;
+  }
+  return Pose_Reel(d, appel.Brut_Resultat);
+}
+
 // Runs the plan; false (with no effect) when a step would not go as recorded.
 bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t* index) {
   Registre_Valeur* R = g_registres;
@@ -377,6 +481,7 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
           d.Est_Entier = false;
           d.Valeur = d.Brut = ins.constante;
         }
+        d.Texte = &e.Jetons[ins.d];
         break;
       case Code::Charge_Texte:
         d.Texte = &e.Jetons[ins.d];
@@ -476,6 +581,9 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
       case Code::Non:
         d.Logique = !R[ins.b].Logique;
         break;
+      case Code::Fonction:
+        if (!Appelle_Fonction(plan, ins, d)) return false;
+        break;
     }
   }
   return true;
@@ -548,6 +656,10 @@ Plan_Reduction* Cherche_Plan(Expression_Lexee& e, Mode_Plan mode, uint64_t signa
 
 void Note_Etape(Etape_Plan etape, size_t p) {
   if (Plan_Enregistre != nullptr) Plan_Enregistre->Etape(etape, p);
+}
+
+void Note_Fonction(size_t p, int nombre, const Fonction_Enregistree* f, char type_resultat) {
+  if (Plan_Enregistre != nullptr) Plan_Enregistre->Fonction(p, nombre, f, type_resultat);
 }
 
 void Note_Hors_Plan() {
@@ -673,20 +785,34 @@ void Fin_Enregistrement() {
   nouveau->Pret = true;
   nouveau->Code_Plan = en->Charges;
   nouveau->Code_Plan.insert(nouveau->Code_Plan.end(), en->Code_Plan.begin(), en->Code_Plan.end());
+  nouveau->Arguments = en->Arguments;
   nouveau->Final = f;
   nouveau->Genre = genre;
   nouveau->Type_Final = type;
 
-  // The replay must give the token that the full algorithm gave.
-  bool juste = false;
-  if (Rejoue(*nouveau, e, e.Resolution.Index)) {
-    std::string texte;
-    char t = 0;
-    Valeur_Jeton v;
-    Jeton_Final(*nouveau, e, texte, t, v);
-    juste = texte == SL_Express[0] && t == type;
-    if (juste && v.Etat == 1 && Valeurs_Express[0].Etat == 1)
-      juste = v.Valeur == Valeurs_Express[0].Valeur;
+  // The replay must give the token that the full algorithm gave (a result
+  // that differs by design from call to call is not compared; its functions
+  // are then not called twice). The check leaves the evaluator's flags as the
+  // full algorithm left them.
+  bool juste = en->Aleatoire;
+  if (!juste) {
+    const uint8_t erreur = Erreur_Evaluation;
+    const std::string message = Message_Erreur_Evaluation;
+    try {
+      if (Rejoue(*nouveau, e, e.Resolution.Index)) {
+        std::string texte;
+        char t = 0;
+        Valeur_Jeton v;
+        Jeton_Final(*nouveau, e, texte, t, v);
+        juste = texte == SL_Express[0] && t == type;
+        if (juste && v.Etat == 1 && Valeurs_Express[0].Etat == 1)
+          juste = v.Valeur == Valeurs_Express[0].Valeur;
+      }
+    } catch (...) {
+      juste = false;
+    }
+    Erreur_Evaluation = erreur;
+    Message_Erreur_Evaluation = message;
   }
   if (!juste) {
     ++Stats_Plans.Refus;

@@ -108,6 +108,19 @@ enum class Etape_Plan : uint8_t {
   Non,                                               // V(L) at p
 };
 void Note_Etape(Etape_Plan etape, size_t p);
+// A built-in function call at p (its name token) with nombre arguments was
+// reduced to a result of the type letter given.
+struct Fonction_Enregistree {
+  std::string Nom;  // upper case
+  Fonction_Expression Code = nullptr;
+  Rejeu_Fonction Rejeu = Rejeu_Fonction::Oui;
+};
+void Note_Fonction(size_t p, int nombre, const Fonction_Enregistree* f, char type_resultat);
+// Changes whenever a function is registered: plans of older generations are
+// dropped with the lexer's cache.
+extern uint64_t Generation_Fonctions;
+// ADR, the one function the evaluator itself implements.
+void Enregistre_Fonctions_Base();
 // A reducer that plans cannot follow acted (a function call).
 void Note_Hors_Plan();
 

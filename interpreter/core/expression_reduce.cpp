@@ -1,6 +1,7 @@
 // The reducers and the reduction loops. Each reducer looks for the first
 // occurrence of its pattern in Types_Express and rewrites that place only.
 #include <array>
+#include <charconv>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@
 #include "interpreter/core/error.h"
 #include "interpreter/core/expression.h"
 #include "interpreter/core/expression_plan.h"
+#include "interpreter/core/functions.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 
@@ -80,11 +82,21 @@ void Depassement_Indice() {
 }
 
 // ---------------------------------------------------------------- function registry
-using Table_Noms = std::unordered_map<std::string, Fonction_Expression>;
+// Entries keep their address while the table lives (plans point at them); a
+// removed implementation leaves its entry with no code.
+using Table_Noms = std::unordered_map<std::string, Fonction_Enregistree>;
+using Tables_Motifs = std::array<Table_Noms, static_cast<size_t>(Motif_Fonction::Nombre_Motifs)>;
 
-std::array<Table_Noms, static_cast<size_t>(Motif_Fonction::Nombre_Motifs)>& Registre() {
-  static std::array<Table_Noms, static_cast<size_t>(Motif_Fonction::Nombre_Motifs)> registre;
+Tables_Motifs& Registre_Brut() {
+  static Tables_Motifs registre;
   return registre;
+}
+
+// The registry with every family of functions installed.
+Tables_Motifs& Registre() {
+  static const bool installe = (Installe_Fonctions(), true);
+  (void)installe;
+  return Registre_Brut();
 }
 
 // ---------------------------------------------------------------- arithmetic
@@ -168,8 +180,10 @@ void Reduit_Somme(char op) {
 // True when a built-in function of the language has an implementation for at
 // least one of its argument shapes.
 bool Fonction_Disponible(const std::string& nom) {
-  for (const Table_Noms& t : Registre())
-    if (t.count(nom) != 0) return true;
+  for (const Table_Noms& t : Registre()) {
+    auto it = t.find(nom);
+    if (it != t.end() && it->second.Code != nullptr) return true;
+  }
   return false;
 }
 
@@ -184,20 +198,32 @@ bool Est_Fonction_De_Librairie(const std::string& nom) {
 void Reduit_Fonction(const Table_Noms& table, std::string_view lettres) {
   const size_t p = Cherche(lettres);
   if (p == npos) return;
-  Appel_Fonction appel;
-  appel.Nom = Majuscules(SL_Express[p]);
-  auto it = table.find(appel.Nom);
-  if (it == table.end()) {
+  const std::string nom = Majuscules(SL_Express[p]);
+  auto it = table.find(nom);
+  if (it == table.end() || it->second.Code == nullptr) {
     // A built-in function that is not available in this version ends the
     // statement with a message naming it, instead of an unexplained fault.
-    if (!Fonction_Disponible(appel.Nom) && !Est_Fonction_De_Librairie(appel.Nom))
-      throw Erreur_Externe("Fonction non disponible : " + appel.Nom);
+    if (!Fonction_Disponible(nom) && !Est_Fonction_De_Librairie(nom))
+      throw Erreur_Externe("Fonction non disponible : " + nom);
     return;
   }
-  appel.Position = p;
+  const Fonction_Enregistree& f = it->second;
+  Appel_Fonction appel;
+  appel.Nom = f.Nom;
   appel.Nombre_Arguments = static_cast<int>(lettres.size() - 2) / 2;
-  Note_Hors_Plan();
-  if (!it->second(appel)) return;
+  for (int k = 0; k < appel.Nombre_Arguments; ++k) {
+    Appel_Fonction::Argument& a = appel.Arguments[k];
+    a.Jeton = p + 2 + 2 * static_cast<size_t>(k);
+    a.Texte = &SL_Express[a.Jeton];
+  }
+  if (!f.Code(appel)) {
+    Note_Hors_Plan();
+    return;
+  }
+  if (Erreur_Evaluation == 0 && f.Rejeu != Rejeu_Fonction::Non)
+    Note_Fonction(p, appel.Nombre_Arguments, &f, appel.Type_Resultat);
+  else
+    Note_Hors_Plan();
   Remplace_Jetons(p, lettres.size(), appel.Resultat, appel.Type_Resultat);
   Valeurs_Express[p] = appel.Valeur_Resultat;
   Reduction_Effectuee = 1;
@@ -207,6 +233,18 @@ bool Fonction_ADR(Appel_Fonction& appel) {
   // The variable was replaced by its address when the list was prepared.
   appel.Resultat_Reel(appel.Reel(1));
   return true;
+}
+
+// The strict integer conversion without raising: blanks before, an optional
+// sign, decimal digits to the end, 32 bits.
+bool Lit_Entier_Texte(std::string_view t, int32_t& v) {
+  size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  const char* debut = t.data() + i;
+  const char* fin = t.data() + t.size();
+  if (debut < fin && *debut == '+') ++debut;
+  auto res = std::from_chars(debut, fin, v);
+  return !t.empty() && res.ec == std::errc() && res.ptr == fin;
 }
 
 // ---------------------------------------------------------------- array elements
@@ -469,42 +507,111 @@ void Debut_Boucle() {
   Variables_Remplacees = false;
 }
 
-struct Registre_Initial {
-  Registre_Initial() { Enregistre_Fonction(Motif_Fonction::F_N, "ADR", Fonction_ADR); }
-} registre_initial;
-
 }  // namespace
 
 // ---------------------------------------------------------------- registry
-void Enregistre_Fonction(Motif_Fonction motif, const std::string& nom, Fonction_Expression f) {
-  Table_Noms& table = Registre()[static_cast<size_t>(motif)];
-  if (f == nullptr)
-    table.erase(Majuscules(nom));
-  else
-    table[Majuscules(nom)] = f;
+uint64_t Generation_Fonctions = 0;
+
+void Enregistre_Fonction(Motif_Fonction motif, const std::string& nom, Fonction_Expression f,
+                         Rejeu_Fonction rejeu) {
+  Table_Noms& table = Registre_Brut()[static_cast<size_t>(motif)];
+  const std::string cle = Majuscules(nom);
+  Fonction_Enregistree& e = table[cle];
+  e.Nom = cle;
+  e.Code = f;
+  e.Rejeu = rejeu;
+  ++Generation_Fonctions;  // plans recorded with the former code are dropped
 }
 
 Fonction_Expression Cherche_Fonction(Motif_Fonction motif, const std::string& nom) {
   const Table_Noms& table = Registre()[static_cast<size_t>(motif)];
   auto it = table.find(Majuscules(nom));
-  return it == table.end() ? nullptr : it->second;
+  return it == table.end() ? nullptr : it->second.Code;
+}
+
+void Enregistre_Fonctions_Base() { Enregistre_Fonction(Motif_Fonction::F_N, "ADR", Fonction_ADR); }
+
+// ---------------------------------------------------------------- calls
+const std::string& Appel_Fonction::Texte(int k) {
+  Argument& a = Arguments[k - 1];
+  if (a.Texte == nullptr) {
+    // A number of a replayed plan: its text as the full algorithm writes it.
+    Valeur_Jeton v;
+    if (a.Est_Entier)
+      Ecrit_Entier(a.Entier, a.Tampon, v);
+    else
+      Ecrit_Nombre(a.Brut, a.Tampon, v);
+    a.Texte = &a.Tampon;
+  }
+  return *a.Texte;
+}
+
+bool Appel_Fonction::Lit_Reel(int k, long double& v) {
+  Argument& a = Arguments[k - 1];
+  if (a.Etat == 0) {
+    long double x = 0;
+    const bool ok = Rejeu ? Lit_Nombre(Texte(k), x) : Lit_Nombre_Jeton(a.Jeton, x);
+    a.Etat = ok ? 1 : 2;
+    a.Valeur = ok ? x : 0;
+  }
+  if (a.Etat != 1) return false;
+  v = a.Valeur;
+  return true;
+}
+
+long double Appel_Fonction::Reel(int k) {
+  long double v = 0;
+  if (Lit_Reel(k, v)) return v;
+  return Convertit_Nombre(Texte(k));  // raises
+}
+
+int64_t Appel_Fonction::Arrondi_Reel(int k) { return Arrondi(Reel(k)); }
+
+bool Appel_Fonction::Lit_Entier(int k, int32_t& v) {
+  const Argument& a = Arguments[k - 1];
+  if (a.Texte == nullptr && a.Est_Entier) {  // a computed integer: its digits
+    if (a.Entier < INT32_MIN || a.Entier > INT32_MAX) return false;
+    v = static_cast<int32_t>(a.Entier);
+    return true;
+  }
+  return Lit_Entier_Texte(Texte(k), v);
+}
+
+int32_t Appel_Fonction::Entier(int k) {
+  int32_t v = 0;
+  if (Lit_Entier(k, v)) return v;
+  return Convertit_Entier(Texte(k));  // raises
 }
 
 void Appel_Fonction::Resultat_Reel(long double v) {
   Type_Resultat = 'N';
+  if (Rejeu) {
+    Brut_Resultat = v;
+    Resultat_Entier_Exact = false;
+    return;
+  }
   Ecrit_Nombre(v, Resultat, Valeur_Resultat);
 }
 
 void Appel_Fonction::Resultat_Entier(int64_t v) {
   Type_Resultat = 'N';
-  Resultat = std::to_string(v);
-  Valeur_Resultat.Valeur = static_cast<long double>(v);
-  Valeur_Resultat.Etat = 1;
+  if (Rejeu) {
+    Entier_Resultat = v;
+    Resultat_Entier_Exact = true;
+    return;
+  }
+  Ecrit_Entier(v, Resultat, Valeur_Resultat);
 }
 
 void Appel_Fonction::Resultat_Texte(const std::string& t) {
   Type_Resultat = 'T';
   Resultat = t;
+  Valeur_Resultat = Valeur_Jeton{};
+}
+
+void Appel_Fonction::Resultat_Texte(std::string&& t) {
+  Type_Resultat = 'T';
+  Resultat = std::move(t);
   Valeur_Resultat = Valeur_Jeton{};
 }
 

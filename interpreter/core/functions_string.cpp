@@ -1,0 +1,3 @@
+#include "interpreter/core/functions.h"
+
+void Enregistre_Fonctions_Chaines() {}
