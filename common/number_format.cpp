@@ -1,5 +1,6 @@
 #include "common/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -97,9 +98,25 @@ bool Lit_Nombre(std::string_view texte, long double& valeur) {
   auto res = std::from_chars(norme.data(), norme.data() + norme.size(), v);
   if (res.ec == std::errc::result_out_of_range) {
     // Overflow gives an infinity, underflow zero, like the platform's conversion.
+    // Which one follows the decimal exponent of the first significant digit.
     bool neg = !norme.empty() && norme[0] == '-';
-    size_t epos = norme.find('e');
-    bool grand = epos != std::string::npos && norme[epos + 1] != '-';
+    const size_t epos = std::min(norme.find('e'), norme.size());
+    const size_t point = std::min(norme.find('.'), epos);
+    long long exposant = 0;
+    for (size_t i = neg ? 1 : 0; i < epos; ++i) {
+      if (norme[i] < '1' || norme[i] > '9') continue;
+      exposant = i < point ? static_cast<long long>(point - i) - 1 : -static_cast<long long>(i - point);
+      break;
+    }
+    if (epos < norme.size()) {
+      size_t i = epos + 1;
+      const bool moins = i < norme.size() && norme[i] == '-';
+      if (i < norme.size() && (norme[i] == '-' || norme[i] == '+')) ++i;
+      long long e = 0;
+      for (; i < norme.size() && e < 1000000000LL; ++i) e = e * 10 + (norme[i] - '0');
+      exposant += moins ? -e : e;
+    }
+    const bool grand = exposant >= 0;
     v = grand ? (neg ? -HUGE_VALL : HUGE_VALL) : (neg ? -0.0L : 0.0L);
   } else if (res.ec != std::errc() || res.ptr != norme.data() + norme.size()) {
     return false;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "common/cp1252.h"
 
@@ -35,6 +36,9 @@ int Couche_Plateforme::Boite_Message(const std::string& texte, const std::string
   QString t = Depuis_1252(titre);
   if (t.isEmpty()) t = QApplication::applicationName();
   QMessageBox box(icone, t, Depuis_1252(texte), b);
+  // Escape and the close box end the box with no answer of its buttons: a
+  // hidden Cancel button catches them (without it Qt takes No or OK).
+  if (!(b & QMessageBox::Cancel)) box.addButton(QMessageBox::Cancel)->hide();
   switch (box.exec()) {
     case QMessageBox::Ok: return Reponse_OK;
     case QMessageBox::Yes: return Reponse_Oui;

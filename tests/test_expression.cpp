@@ -336,6 +336,27 @@ TEST_F(Expression, NumberTexts) {
   for (const Cas& c : cas) EXPECT_EQ(Chaine(c.expression), c.texte) << c.expression;
 }
 
+// A number text beyond the extended range reads as an infinity when its
+// magnitude is large and as zero when it is small, with or without exponent.
+TEST_F(Expression, NumberTextsBeyondTheRange) {
+  const std::string zeros(5000, '0');
+  struct Cas {
+    std::string texte;
+    long double attendu;
+  };
+  const Cas cas[] = {
+      {"1" + zeros, HUGE_VALL},          {"-1" + zeros, -HUGE_VALL},
+      {"0." + zeros + "1", 0.0L},        {"1E5000", HUGE_VALL},
+      {"1E-5000", 0.0L},                 {"0." + zeros + "1E10000", HUGE_VALL},
+      {"1" + zeros + "E-10000", 0.0L},    {"1" + zeros + "E-10", HUGE_VALL},
+  };
+  for (const Cas& c : cas) {
+    long double v = 1;
+    ASSERT_TRUE(Lit_Nombre(c.texte, v)) << c.texte.substr(0, 20);
+    EXPECT_EQ(v, c.attendu) << c.texte.substr(0, 20) << "..." << c.texte.substr(c.texte.size() - 8);
+  }
+}
+
 // The writer of number tokens gives exactly the text of the number format and
 // the value that reading that text back gives.
 TEST_F(Expression, NumberWriterMatchesTheFormatAndItsReadBack) {
@@ -465,6 +486,7 @@ TEST_F(Expression, FunctionRegistryDispatchesByNameAndShape) {
   EXPECT_EQ(Cherche_Fonction(Motif_Fonction::F_NN, "ADR"), nullptr);
 
   // A test implementation of a two-number function under a name of the list.
+  const Fonction_Expression bin_and = Cherche_Fonction(Motif_Fonction::F_NN, "BIN_AND");
   Enregistre_Fonction(Motif_Fonction::F_NN, "BIN_AND", [](Appel_Fonction& a) {
     a.Resultat_Entier(static_cast<int64_t>(a.Reel(1)) & static_cast<int64_t>(a.Reel(2)));
     return true;
@@ -484,9 +506,11 @@ TEST_F(Expression, FunctionRegistryDispatchesByNameAndShape) {
   });
   EXPECT_EQ(Chaine("BIN_AND(6,3)"), kEchec);
   EXPECT_EQ(Message_Erreur_Evaluation, "Error in function");
-  Enregistre_Fonction(Motif_Fonction::F_NN, "BIN_AND", nullptr);
   // A function of the lists with no implementation at all is not available.
-  EXPECT_THROW(Chaine("SIN(0)"), Erreur_Externe);
+  Enregistre_Fonction(Motif_Fonction::F_NN, "BIN_AND", nullptr);
+  EXPECT_THROW(Chaine("BIN_AND(6,3)"), Erreur_Externe);
+  Enregistre_Fonction(Motif_Fonction::F_NN, "BIN_AND", bin_and);
+  EXPECT_EQ(Chaine("BIN_AND(6,3)"), "2");
 }
 
 // ---------------------------------------------------------------- variables
@@ -837,7 +861,8 @@ class Generateur {
     static const char* const atomes[] = {"0",   "1",  "2",   "3",   "7",  "10", "007", "0.5",
                                          "2.5", "0.1", "3.75", "1000000", "99999999999999",
                                          "1.2.3", "A%", "b%", "X", "Y", "Z", "U%", "I%", "x"};
-    const int t = p > 3 ? 0 : Tirage(10);
+    const int t = p > 3 ? 0 : Tirage(12);
+    if (t >= 10) return Fonction_Nombre(p);
     if (t <= 3) return Parmi(atomes);
     if (t == 4) return Parmi(atomes) + std::string(Tirage(2) ? "<" : "") ;
     if (t == 5) {
@@ -855,9 +880,40 @@ class Generateur {
     return Nombre(p + 1) + Blanc() + Parmi(operateurs) + Blanc() + droite;
   }
 
+  // Calls of built-in functions without effects, with arguments of every
+  // kind (so that some fault, raise or give INF).
+  std::string Fonction_Nombre(int p) {
+    static const char* const un[] = {"ABS", "INT", "SQR", "SIN", "LOG", "FRAC", "SGN", "EVEN",
+                                     "WRAP_VALUE", "WIDTH", "OBJECT_TYPE", "EXP", "atn"};
+    static const char* const deux[] = {"MAX", "MIN", "MOD", "POWER", "BIN_AND"};
+    static const char* const texte[] = {"LEN", "ASC", "VAL", "NUMERIC", "Len"};
+    switch (Tirage(5)) {
+      case 0:
+      case 1: return std::string(Parmi(un)) + "(" + Nombre(p + 1) + ")";
+      case 2: return std::string(Parmi(deux)) + "(" + Nombre(p + 1) + "," + Nombre(p + 1) + ")";
+      case 3: return std::string(Parmi(texte)) + "(" + Texte(p + 1) + ")";
+      default:
+        if (Tirage(2)) return "INSTR(" + Texte(p + 1) + "," + Texte(p + 1) + ")";
+        return "INSTR_POS(" + Texte(p + 1) + "," + Texte(p + 1) + "," + Nombre(p + 1) + ")";
+    }
+  }
+
+  std::string Fonction_Texte(int p) {
+    static const char* const un[] = {"UPPER$", "TRIM$", "REVERSE$", "lower$"};
+    static const char* const nombre[] = {"STR$", "CHR$", "HEX$"};
+    static const char* const texte_nombre[] = {"LEFT$", "RIGHT$", "RIGHT_POS$"};
+    switch (Tirage(4)) {
+      case 0: return std::string(Parmi(un)) + "(" + Texte(p + 1) + ")";
+      case 1: return std::string(Parmi(nombre)) + "(" + Nombre(p + 1) + ")";
+      case 2: return std::string(Parmi(texte_nombre)) + "(" + Texte(p + 1) + "," + Nombre(p + 1) + ")";
+      default: return "MID$(" + Texte(p + 1) + "," + Nombre(p + 1) + "," + Nombre(p + 1) + ")";
+    }
+  }
+
   std::string Texte(int p) {
     static const char* const atomes[] = {"\"ab\"", "\"\"", "\"q\"\"", "S$", "T$", "Q$", "\"x y\"", "V$", "\"T\""};
-    const int t = p > 3 ? 0 : Tirage(7);
+    const int t = p > 3 ? 0 : Tirage(8);
+    if (t == 7) return Fonction_Texte(p);
     if (t <= 2) return Parmi(atomes);
     if (t == 3) return "L$(" + Nombre(p + 1) + ")";
     if (t == 4) return "K$(" + Nombre(p + 1) + "," + Nombre(p + 1) + ")";
@@ -921,6 +977,9 @@ TEST_F(Expression, PlansGiveWhatTheFullAlgorithmGives) {
       {0, "1/A%/2"},             {0, "X*Y"},              {1, "X"},            {1, "L$(B%)+K$(A%,B%)"},
       {0, "M(B%,A%)+M%(A%,B%)"}, {2, "NOT(X=Y) AND A%>=0"}, {1, "Q$"},         {0, "-0"},
       {1, "0*-1"},               {0, "007"},              {1, "U%"},           {0, "A%*B%*1000"},
+      {1, "LEFT$(S$, A%) + MID$(T$, B%, 2)"}, {0, "SIN(X) * SQR(X)"}, {0, "INT(X) + MOD(A%, 3)"},
+      {2, "LEN(S$) > A% AND LEFT$(S$, 1) = \"a\""}, {1, "STR$(X * 3) + HEX$(A%)"},
+      {0, "VAL(STR$(X)) / 2"},   {1, "CHR$(A%) + UPPER$(Q$)"}, {0, "INSTR_POS(S$, T$, B%)"},
   };
   for (const auto& f : fixes) expressions.push_back(f);
 

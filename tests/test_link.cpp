@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -418,6 +419,22 @@ TEST_F(Lien, LinkToolPlaysTheEditor) {
   EXPECT_EQ(recues[1].kind, Trame_Copydata);
   EXPECT_EQ(recues[1].dwData, 40u);
   EXPECT_EQ(recues[1].octets, "PRINT \"\xE9\"\r\nA=1\r\nEND\r\n");
+
+  // send, then an error report and the window's end: the tool stops at once
+  // instead of serving its whole wait.
+  interp.Gestionnaire = [&](const Trame& t) -> int32_t {
+    if (t.kind == Trame_Copydata) {
+      EXPECT_TRUE(Envoie_Trame("MERIDOLAN EDITOR", Trame_Rapport_De("2/(32) Illegal instruction")));
+      QTimer::singleShot(0, [&] { interp.Arrete(); });
+    }
+    return 0;
+  };
+  QProcess e;
+  e.start(QString::fromStdString(outil), {"send", bas, "--caption", "TEST INTERP", "--wait-ms", "600000"});
+  ASSERT_TRUE(Pompe([&] { return e.state() == QProcess::NotRunning; }));
+  EXPECT_EQ(e.exitCode(), 0);
+  EXPECT_EQ(e.readAllStandardOutput(), "REPORT 2/(32) Illegal instruction\nRESULT 0\n");
+  ASSERT_TRUE(interp.Ecoute("TEST INTERP"));
 
   // user: wParam and lParam, and the answer.
   recues.clear();

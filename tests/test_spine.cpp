@@ -13,6 +13,7 @@
 #include "interpreter/core/error.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/executor/executor.h"
+#include "interpreter/core/expression.h"
 #include "tests/harness.h"
 
 namespace {
@@ -428,10 +429,19 @@ TEST(Capacities, ResetRestoresDefaults) {
 }
 
 TEST(MainLoop, FunctionWithoutImplementationShowsErreurExterne) {
+  // Every function of the lists has an implementation: take two away.
+  const Fonction_Expression sin = Cherche_Fonction(Motif_Fonction::F_N, "SIN");
+  const Fonction_Expression left = Cherche_Fonction(Motif_Fonction::W_TN, "LEFT$");
+  Enregistre_Fonction(Motif_Fonction::F_N, "SIN", nullptr);
+  Enregistre_Fonction(Motif_Fonction::W_TN, "LEFT$", nullptr);
   Execution r = Lance("DIM A\nA = SIN(1)");
   EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 2\r\nFonction non disponible : SIN");
   r = Lance("DIM S$\nS$ = \"a\" + LEFT$(\"abc\", 1)");
   EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 2\r\nFonction non disponible : LEFT$");
+  Enregistre_Fonction(Motif_Fonction::F_N, "SIN", sin);
+  Enregistre_Fonction(Motif_Fonction::W_TN, "LEFT$", left);
+  r = Lance("DIM A\nA = SIN(0)\nEND");
+  EXPECT_EQ(r.Boite(), "");
   // ADR is available; a function name on its own is no call.
   r = Lance("DIM A%\nDIM P\nP = ADR(A%)\nEND");
   EXPECT_EQ(r.Boite(), "");

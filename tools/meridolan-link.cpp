@@ -5,18 +5,23 @@
 //
 //   meridolan-link send <program.bas> [--caption C] [--wait-ms N]
 //       brings the interpreter window to the top and sends it the program
-//       (lines + CR LF, dwData 40); then serves reports until "-2/Close" or
-//       N ms (default 10000).
+//       (lines + CR LF, dwData 40); then serves reports for at most N ms
+//       (default 10000).
 //   meridolan-link close [--caption C] [--wait-ms N]      sends WM_CLOSE
 //   meridolan-link user <wParam> <lParam> [--caption C] [--wait-ms N]
 //       sends the user event
 //   meridolan-link listen [--wait-ms N]                   only prints reports
 //
+// --caption C: the caption of the interpreter window to send to (default
+// "MERIDOLAN V 0.9.27"; a report "-3/<caption>" moves it to the new caption).
+// --wait-ms N: how long to serve reports after the send; close and user wait
+// 0 ms by default, listen forever.
+//
 // The sending commands print "RESULT <answer>" once their send returns, or
-// "NOWINDOW" and exit with 2 when no window has the caption (default
-// "MERIDOLAN V 0.9.27"). close and user wait 0 ms by default, listen forever.
-// Every mode ends at once when "-2/Close" arrives. Exit 1: bad arguments or
-// unreadable program file.
+// "NOWINDOW" and exit with 2 when no window has the caption. Every mode ends
+// at once when "-2/Close" arrives, and as soon as the interpreter has
+// reported an error (code -1 or a line number) and its window is gone. Exit 1:
+// bad arguments or unreadable program file.
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -105,13 +110,31 @@ int main(int argc, char** argv) {
   }
 
   bool ferme = false;
+  // After an error report the interpreter ends: once its window is gone
+  // nothing more can come.
+  QTimer guet;
+  guet.setInterval(20);
+  QObject::connect(&guet, &QTimer::timeout, [&] {
+    if (!Fenetre_Existe(caption)) {
+      ferme = true;
+      QCoreApplication::quit();
+    }
+  });
   Lien_Fenetre editeur;
   editeur.Gestionnaire = [&](const Trame& t) -> int32_t {
     if (t.kind == Trame_Rapport) {
       Ligne("REPORT " + t.octets);
-      if (t.octets == "-2/Close") {
+      const std::string nom = t.octets;
+      const size_t barre = nom.find('/');
+      const std::string code = barre == std::string::npos ? std::string() : nom.substr(0, barre);
+      long long numero = 0;
+      if (nom == "-2/Close") {
         ferme = true;
         QCoreApplication::quit();
+      } else if (code == "-3") {
+        caption = nom.substr(barre + 1);
+      } else if (Entier(code, numero) && numero >= -1) {
+        guet.start();
       }
     }
     return 0;

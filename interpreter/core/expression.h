@@ -198,6 +198,11 @@ void Enregistre_Fonction(Motif_Fonction motif, const std::string& nom, Fonction_
                          Rejeu_Fonction rejeu = Rejeu_Fonction::Oui);
 // The implementation registered for name under motif, or null.
 Fonction_Expression Cherche_Fonction(Motif_Fonction motif, const std::string& nom);
+// True when a built-in function (upper case) has an implementation for at
+// least one of its argument shapes.
+bool Fonction_Disponible(const std::string& nom);
+// The names of the built-in functions: the F list, then the W list.
+const std::vector<std::string_view>& Noms_Fonctions_Integrees();
 
 // The library-function reducer of the passes; called only while
 // Nombre_Fonctions_Librairie > 0. Null until the library calls are installed.

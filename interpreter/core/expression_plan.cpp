@@ -420,9 +420,9 @@ inline bool Reel_Lu(Registre_Valeur& d, double v) {
 }
 
 // The call of a function step: its arguments from their registers, its
-// result into d. False when the call would not go as recorded: a fault (the
-// full algorithm then meets it again and reports it), a result of another
-// type, or a number whose text would not read back.
+// result into d. False when the call would not go as recorded: a fault or an
+// exception (the full algorithm then meets it again and reports it), a result
+// of another type, or a number whose text would not read back.
 Appel_Fonction g_appel;
 
 [[gnu::noinline]] bool Appelle_Fonction(const Plan_Reduction& plan, const Instruction& ins,
@@ -451,8 +451,16 @@ Appel_Fonction g_appel;
       a.Valeur = Etendu(r);
     }
   }
+  // A call that raises gives up too: the full algorithm raises the same
+  // exception with its own list left as it leaves it.
   const uint8_t erreur = Erreur_Evaluation;
-  if (!f.Code(appel) || Erreur_Evaluation != erreur || appel.Type_Resultat != static_cast<char>(ins.op))
+  bool fait = false;
+  try {
+    fait = f.Code(appel);
+  } catch (...) {
+    return false;
+  }
+  if (!fait || Erreur_Evaluation != erreur || appel.Type_Resultat != static_cast<char>(ins.op))
     return false;
   if (ins.op == 'T') {
     std::string& t = g_textes[ins.d];

@@ -50,8 +50,8 @@ struct Expression_Lexee {
   std::string Types;
   std::vector<Valeur_Jeton> Valeurs;
 
-  // For plans: set when the lexed list has no function name (F, W), no ADR
-  // and few enough tokens and names.
+  // For plans: set when the lexed list has no ADR call and few enough tokens
+  // and names.
   bool Planifiable = false;
   std::vector<uint16_t> Positions_Noms;  // the positions of the V tokens
   std::vector<uint8_t> Nom_Systeme;      // per V token: 1 system string name, 2 system real name, 0

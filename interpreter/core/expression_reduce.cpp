@@ -177,16 +177,6 @@ void Reduit_Somme(char op) {
 }
 
 // ---------------------------------------------------------------- functions
-// True when a built-in function of the language has an implementation for at
-// least one of its argument shapes.
-bool Fonction_Disponible(const std::string& nom) {
-  for (const Table_Noms& t : Registre()) {
-    auto it = t.find(nom);
-    if (it != t.end() && it->second.Code != nullptr) return true;
-  }
-  return false;
-}
-
 bool Est_Fonction_De_Librairie(const std::string& nom) {
   for (int32_t i = 1; i <= Nombre_Fonctions_Librairie &&
                       static_cast<size_t>(i) < Table_Fonctions_Librairie.size();
@@ -521,6 +511,14 @@ void Enregistre_Fonction(Motif_Fonction motif, const std::string& nom, Fonction_
   e.Code = f;
   e.Rejeu = rejeu;
   ++Generation_Fonctions;  // plans recorded with the former code are dropped
+}
+
+bool Fonction_Disponible(const std::string& nom) {
+  for (const Table_Noms& t : Registre()) {
+    auto it = t.find(nom);
+    if (it != t.end() && it->second.Code != nullptr) return true;
+  }
+  return false;
 }
 
 Fonction_Expression Cherche_Fonction(Motif_Fonction motif, const std::string& nom) {

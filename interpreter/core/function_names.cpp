@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "interpreter/core/dnoyau.h"
+#include "interpreter/core/expression.h"
 #include "interpreter/core/variables.h"
 
 namespace {
@@ -87,4 +89,13 @@ bool Est_Fonction_Numerique(const std::string& nom) {
 bool Est_Fonction_Chaine(const std::string& nom) {
   std::string m = Majuscules(nom);
   return Ensemble_Chaines().count(m) > 0 || Est_Fonction_Librairie(m);
+}
+
+const std::vector<std::string_view>& Noms_Fonctions_Integrees() {
+  static const std::vector<std::string_view> noms = [] {
+    std::vector<std::string_view> v(Noms_Numeriques.begin(), Noms_Numeriques.end());
+    v.insert(v.end(), Noms_Chaines.begin(), Noms_Chaines.end());
+    return v;
+  }();
+  return noms;
 }

@@ -98,6 +98,12 @@ void Enregistre_Bloc(int32_t code, Bloc_Instruction bloc) {
     Blocs()[code] = bloc;
 }
 
+bool Bloc_Disponible(int32_t code) {
+  Enregistre_Tous_Les_Blocs();
+  if (code == kCode_Commande_Utilisateur) return g_bloc_utilisateur != nullptr;
+  return code > 0 && code < kCode_Max && Blocs()[code] != nullptr;
+}
+
 namespace {
 
 // Splits the statement by template m into p[0..5]. Returns 0 when the block

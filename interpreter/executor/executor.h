@@ -30,6 +30,8 @@ constexpr int32_t kCode_Commande_Utilisateur = 99999;
 
 // Registers the block of a command code (each statement family registers its own).
 void Enregistre_Bloc(int32_t code, Bloc_Instruction bloc);
+// True when a command code has a block (every family registered first).
+bool Bloc_Disponible(int32_t code);
 
 // Executes Form1->Instruction_Courante.
 void Execute_Instruction();

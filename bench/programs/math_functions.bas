@@ -1,0 +1,13 @@
+REM SIN and SQR on every pass
+DIM I%
+DIM X
+DIM Y
+DIM S
+FOR I% = 1 TO 1000000
+X = I% / 1000
+Y = SIN(X) * SQR(X)
+S = S + Y
+NEXT I%
+TRACE_ON "result_" + STR$(S)
+TRACE_OFF
+TERMINATE
