@@ -17,8 +17,8 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-benches=(int_loop real_loop string_build array_fill_sum gosub sub_calls
-         math_plain math_functions string_functions)
+benches=(${BENCHES:-int_loop real_loop string_build array_fill_sum gosub sub_calls
+         math_plain math_functions string_functions})
 interps=(meridolan yabasic bwbasic brandy)
 
 file_of() {  # interpreter bench
@@ -84,7 +84,7 @@ for b in "${benches[@]}"; do
     done
   done
   declare -A med=()
-  for i in "${interps[@]}"; do med[$i]=$(echo "${times[$i]:-}" | tr ' ' '\n' | grep . | median); done
+  for i in "${interps[@]}"; do med[$i]=$(echo "${times[$i]:-}" | tr ' ' '\n' | { grep . || true; } | median); done
   ratio() { if [ "${med[meridolan]}" != "-" ] && [ "${med[$1]}" != "-" ]; then
       echo "x$(echo "scale=2; ${med[meridolan]} / ${med[$1]}" | bc)"; else echo "-"; fi; }
   check=""

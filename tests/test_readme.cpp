@@ -11,6 +11,7 @@
 
 #include "interpreter/core/expression.h"
 #include "interpreter/executor/executor.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -53,12 +54,16 @@ std::string Liste_Attendue() {
 
 }  // namespace
 
-TEST(Readme, ListsExactlyWhatIsNotAvailable) {
+std::string Readme() {
   std::ifstream f(std::string(MERIDOLAN_SOURCE_DIR) + "/README.md");
-  ASSERT_TRUE(f.good());
+  EXPECT_TRUE(f.good());
   std::stringstream tampon;
   tampon << f.rdbuf();
-  const std::string readme = tampon.str();
+  return tampon.str();
+}
+
+TEST(Readme, ListsExactlyWhatIsNotAvailable) {
+  const std::string readme = Readme();
   const std::string debut = "<!-- unavailable:begin -->\n", fin = "<!-- unavailable:end -->";
   const size_t d = readme.find(debut), e = readme.find(fin);
   ASSERT_NE(d, std::string::npos);
@@ -66,4 +71,23 @@ TEST(Readme, ListsExactlyWhatIsNotAvailable) {
   const std::string bloc = readme.substr(d + debut.size(), e - d - debut.size());
   const std::string attendu = Liste_Attendue();
   EXPECT_EQ(bloc, attendu) << "the README block should read:\n" << debut << attendu << fin;
+}
+
+// The program of the primer runs as the README says.
+TEST(Readme, PrimerProgramRuns) {
+  const std::string readme = Readme();
+  const size_t section = readme.find("## The language in a few minutes");
+  ASSERT_NE(section, std::string::npos);
+  // The indented lines that follow the heading.
+  std::string programme;
+  size_t p = readme.find("\n    ", section);
+  while (p != std::string::npos && readme.compare(p, 5, "\n    ") == 0) {
+    const size_t fin = readme.find('\n', p + 1);
+    programme += readme.substr(p + 5, fin - p - 5) + "\n";
+    p = fin;
+  }
+  ASSERT_FALSE(programme.empty());
+  Execution r = Lance(programme);
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(r.sortie, "n = 3\nsum 5\n");
 }
