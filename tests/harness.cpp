@@ -10,6 +10,7 @@
 #include "common/number_format.h"
 #include "common/string_list.h"
 #include "interpreter/core/error.h"
+#include "interpreter/core/expression.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 
@@ -137,4 +138,30 @@ std::string Dossier_Temporaire() {
 Couche_Silencieuse& Couche_Silencieuse_Commune() {
   static Couche_Silencieuse couche;
   return couche;
+}
+
+void Banc_Evaluateur::SetUp() {
+  Form1->Init_Analyseur_De_Ligne();
+  Langue = 1;
+  Erreur_Evaluation = 0;
+  Message_Erreur_Evaluation.clear();
+}
+
+void Banc_Evaluateur::TearDown() {
+  Form1->Mode_Radians = 1;
+  Langue = 1;
+  Separateur_Decimal = '.';
+  Erreur_Evaluation = 0;
+  Message_Erreur_Evaluation.clear();
+  Vide_Expression();
+}
+
+std::string Texte_Evalue(const std::string& e) {
+  Message_Erreur_Evaluation.clear();
+  try {
+    std::string r = Evalue_Expression_Chaine(e);
+    return Erreur_Evaluation != 0 ? "!" + Message_Erreur_Evaluation : r;
+  } catch (const Erreur_Externe& x) {
+    return std::string("#") + x.what();
+  }
 }

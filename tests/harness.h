@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/dialogs.h"
 
 struct Boite_Enregistree {
@@ -92,3 +94,17 @@ class Couche_Silencieuse : public Couche_Plateforme {
   void Terminer_Application() override {}
 };
 Couche_Silencieuse& Couche_Silencieuse_Commune();
+
+// Tests of the evaluator: each starts from the run reset, in English, with no
+// fault flagged, and leaves the settings a run starts with (language,
+// separator, radians) and an empty token list.
+class Banc_Evaluateur : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// What evaluating e as a string gives: its text, "!" followed by the detail
+// of a fault, or "#" followed by the message of an exception that ends the
+// statement ("Erreur Externe").
+std::string Texte_Evalue(const std::string& e);

@@ -20,25 +20,11 @@
 #include "interpreter/core/expression_plan.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
+#include "tests/harness.h"
 
 namespace {
 
-class Expression : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Form1->Init_Analyseur_De_Ligne();
-    Langue = 1;
-    Erreur_Evaluation = 0;
-    Message_Erreur_Evaluation.clear();
-  }
-  void TearDown() override {
-    Langue = 1;
-    Separateur_Decimal = '.';
-    Erreur_Evaluation = 0;
-    Message_Erreur_Evaluation.clear();
-    Vide_Expression();
-  }
-};
+class Expression : public Banc_Evaluateur {};
 
 constexpr const char* kEchec = "<failure>";
 

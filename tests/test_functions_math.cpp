@@ -20,37 +20,15 @@
 
 namespace {
 
-class FonctionsMath : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Form1->Init_Analyseur_De_Ligne();
-    Form1->Mode_Radians = 1;
-    Langue = 1;
-    Erreur_Evaluation = 0;
-    Message_Erreur_Evaluation.clear();
-  }
-  void TearDown() override {
-    Form1->Mode_Radians = 1;
-    Langue = 1;
-    Erreur_Evaluation = 0;
-    Message_Erreur_Evaluation.clear();
-    Vide_Expression();
-  }
-};
+class FonctionsMath : public Banc_Evaluateur {};
 
 constexpr const char* kExterne = "<Erreur Externe>";
 
 // The text an expression gives; on a fault "!" followed by the detail; an
 // uncaught conversion fault gives kExterne.
 std::string Evalue(const std::string& e) {
-  Message_Erreur_Evaluation.clear();
-  try {
-    std::string r = Evalue_Expression_Chaine(e);
-    if (Erreur_Evaluation != 0) return "!" + Message_Erreur_Evaluation;
-    return r;
-  } catch (const Erreur_Externe&) {
-    return kExterne;
-  }
+  const std::string r = Texte_Evalue(e);
+  return !r.empty() && r[0] == '#' ? kExterne : r;
 }
 
 struct Cas {

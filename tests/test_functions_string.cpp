@@ -18,29 +18,9 @@
 
 namespace {
 
-class FonctionsChaines : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Form1->Init_Analyseur_De_Ligne();
-    Langue = 1;
-    Erreur_Evaluation = 0;
-    Message_Erreur_Evaluation.clear();
-  }
-  void TearDown() override {
-    Langue = 1;
-    Separateur_Decimal = '.';
-    Erreur_Evaluation = 0;
-    Message_Erreur_Evaluation.clear();
-    Vide_Expression();
-  }
-};
+class FonctionsChaines : public Banc_Evaluateur {};
 
-// The string evaluation of e, or "!" and the fault's detail.
-std::string Evalue(const std::string& e) {
-  Message_Erreur_Evaluation.clear();
-  std::string r = Evalue_Expression_Chaine(e);
-  return Erreur_Evaluation != 0 ? "!" + Message_Erreur_Evaluation : r;
-}
+std::string Evalue(const std::string& e) { return Texte_Evalue(e); }
 
 struct Cas {
   const char* expression;

@@ -58,15 +58,7 @@ class FunctionsSystem : public ::testing::Test {
 
 // What evaluating e as a string gives: its text, "!" + the detail of a
 // fault, or "#" + the message of an exception that ends the statement.
-std::string Evalue(const std::string& e) {
-  Message_Erreur_Evaluation.clear();
-  try {
-    std::string r = Evalue_Expression_Chaine(e);
-    return Erreur_Evaluation != 0 ? "!" + Message_Erreur_Evaluation : r;
-  } catch (const Erreur_Externe& x) {
-    return std::string("#") + x.what();
-  }
-}
+std::string Evalue(const std::string& e) { return Texte_Evalue(e); }
 
 struct Cas {
   std::string expression;

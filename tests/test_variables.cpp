@@ -26,20 +26,12 @@
 
 namespace {
 
-class Variables : public ::testing::Test {
+class Variables : public Banc_Evaluateur {
  protected:
-  void SetUp() override {
-    Form1->Init_Analyseur_De_Ligne();
-    Langue = 1;
-    Erreur_Evaluation = 0;
-    Message_Erreur_Evaluation.clear();
-  }
   void TearDown() override {
     Dans_Sub = 0;
     Nom_Sub_Courante.clear();
-    Langue = 1;
-    Erreur_Evaluation = 0;
-    Message_Erreur_Evaluation.clear();
+    Banc_Evaluateur::TearDown();
   }
 };
 

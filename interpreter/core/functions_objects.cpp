@@ -174,14 +174,6 @@ int Lignes_Memo(QPlainTextEdit* m) {
   return nombre;
 }
 
-// The edit line of an EDIT, a COMBO or a SPIN.
-QLineEdit* Ligne_Edition(int32_t n) {
-  QObject* o = Instance_De(n);
-  if (auto* e = qobject_cast<QLineEdit*>(o)) return e;
-  if (auto* c = qobject_cast<QComboBox*>(o)) return c->lineEdit();
-  if (auto* s = qobject_cast<QAbstractSpinBox*>(o)) return s->findChild<QLineEdit*>();
-  return nullptr;
-}
 
 // ---------------------------------------------------------------- F(N): the frame
 // A read of one object: the argument rounded half to even, the range and the

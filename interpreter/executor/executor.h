@@ -80,6 +80,9 @@ bool Est_Controle(int32_t type);
 // nullptr when the object has none.
 class QWidget;
 QWidget* Widget_Objet(int32_t n);
+// The edit line of an EDIT, a SPIN or a COMBO (nullptr for other objects).
+class QLineEdit;
+QLineEdit* Ligne_Edition(int32_t n);
 // Aligns a widget on its parent's client area, following its resizes (FULL_SPACE);
 // Annule_Plein_Espace ends it (TOP, LEFT, WIDTH, HEIGHT; the run reset of the main form).
 void Aligne_Sur_Parent(QWidget* w);

@@ -99,6 +99,15 @@ QWidget* Widget_Objet(int32_t n) {
   return qobject_cast<QWidget*>(r.Instance);
 }
 
+QLineEdit* Ligne_Edition(int32_t n) {
+  if (n <= 0 || static_cast<size_t>(n) >= Registre_Objets.size()) return nullptr;
+  QObject* o = Registre_Objets[static_cast<size_t>(n)].Instance;
+  if (auto* e = qobject_cast<QLineEdit*>(o)) return e;
+  if (auto* c = qobject_cast<QComboBox*>(o)) return c->lineEdit();
+  if (auto* s = qobject_cast<QAbstractSpinBox*>(o)) return s->findChild<QLineEdit*>();
+  return nullptr;
+}
+
 namespace {
 
 constexpr const char* kPropriete_Plein_Espace = "plein_espace";
@@ -816,14 +825,6 @@ void Bloc_STRETCH_OFF() { Etirement(false); }
 
 // ---- SELECT_TEXT, CARET_POSITION ----
 
-// The edit line of an EDIT, a SPIN or a COMBO.
-QLineEdit* Ligne_Edition(int32_t n) {
-  QObject* o = Instance_De(n);
-  if (auto* e = qobject_cast<QLineEdit*>(o)) return e;
-  if (auto* c = qobject_cast<QComboBox*>(o)) return c->lineEdit();
-  if (auto* s = qobject_cast<QAbstractSpinBox*>(o)) return s->findChild<QLineEdit*>();
-  return nullptr;
-}
 
 // A position in a memo's text, where a line break counts two characters,
 // as a position of its document.
