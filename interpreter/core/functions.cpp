@@ -73,6 +73,10 @@ int32_t Type_Objet_Fonction(int64_t n) {
   return n == 0 ? 0 : Registre_Objets[static_cast<size_t>(n)].Type_Objet;
 }
 
+void Enregistre_Fonctions(std::initializer_list<Fonction_Declaree> table) {
+  for (const Fonction_Declaree& f : table) Enregistre_Fonction(f.Motif, f.Nom, f.Code, f.Rejeu);
+}
+
 void Installe_Fonctions() {
   static const bool fait = [] {
     Enregistre_Fonctions_Base();

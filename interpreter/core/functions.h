@@ -9,6 +9,7 @@
 //                          objects, PEEK, the parallel port, DLL calls
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "interpreter/core/expression.h"
@@ -62,6 +63,16 @@ bool Echec_Fonction(Detail_Fonction d);
 bool Objet_Fonction(int64_t n);
 // The kind of an existing object (0 for the main form).
 int32_t Type_Objet_Fonction(int64_t n);
+
+// One line of a family's table: a name served under one argument shape.
+struct Fonction_Declaree {
+  Motif_Fonction Motif;
+  const char* Nom;
+  Fonction_Expression Code;
+  Rejeu_Fonction Rejeu = Rejeu_Fonction::Oui;
+};
+// Registers every line of a table.
+void Enregistre_Fonctions(std::initializer_list<Fonction_Declaree> table);
 
 // Registration of each family (called once, before the first reduction).
 void Enregistre_Fonctions_Chaines();

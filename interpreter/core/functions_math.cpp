@@ -276,12 +276,7 @@ bool Fonction_Courbe(Appel_Fonction& a) {
 }  // namespace
 
 void Enregistre_Fonctions_Mathematiques() {
-  struct Ligne {
-    Motif_Fonction motif;
-    const char* nom;
-    Fonction_Expression f;
-  };
-  const Ligne lignes[] = {
+  Enregistre_Fonctions({
       {Motif_Fonction::F_N, "ABS", Fonction_ABS},
       {Motif_Fonction::F_N, "ACOS", Fonction_Arc},
       {Motif_Fonction::F_N, "ASIN", Fonction_Arc},
@@ -314,7 +309,6 @@ void Enregistre_Fonctions_Mathematiques() {
       {Motif_Fonction::F_NN, "POWER", Fonction_Deux_Reels},
       {Motif_Fonction::F_NNN, "CURVE_ANGLE", Fonction_Courbe},
       {Motif_Fonction::F_NNN, "CURVE_VALUE", Fonction_Courbe},
-  };
-  for (const Ligne& l : lignes) Enregistre_Fonction(l.motif, l.nom, l.f, Rejeu_Fonction::Oui);
-  Enregistre_Fonction(Motif_Fonction::F_N, "RND", Fonction_RND, Rejeu_Fonction::Aleatoire);
+      {Motif_Fonction::F_N, "RND", Fonction_RND, Rejeu_Fonction::Aleatoire},
+  });
 }

@@ -752,14 +752,8 @@ bool Handle_Form(Appel_Fonction& a) {
 void Enregistre_Fonctions_Objets() {
   using M = Motif_Fonction;
   constexpr Rejeu_Fonction Oui = Rejeu_Fonction::Oui, Non = Rejeu_Fonction::Non;
-  struct Entree {
-    Motif_Fonction motif;
-    const char* nom;
-    Fonction_Expression f;
-    Rejeu_Fonction rejeu;
-  };
   using T = Tableau_Objets;
-  const Entree entrees[] = {
+  Enregistre_Fonctions({
       {M::F_N, "OBJECT_EXISTS", Object_Exists, Oui},
       {M::F_N, "OBJECT_TYPE", Object_Type, Oui},
       {M::F_N, "OBJECT_PARENT", Object_Parent, Oui},
@@ -814,6 +808,5 @@ void Enregistre_Fonctions_Objets() {
       {M::W_NN, "ITEM_READ$", Item_Read, Oui},
       {M::W_NNN, "GRID_READ$", Grid_Read, Oui},
       {M::W_T_Nombre, "HANDLE_FORM", Handle_Form, Oui},
-  };
-  for (const Entree& e : entrees) Enregistre_Fonction(e.motif, e.nom, e.f, e.rejeu);
+  });
 }

@@ -344,12 +344,9 @@ bool Fonction_INSTR_POS(Appel_Fonction& a) {
 
 void Enregistre_Fonctions_Chaines() {
   using M = Motif_Fonction;
-  struct Entree {
-    M motif;
-    const char* nom;
-    Fonction_Expression f;
-  };
-  static const Entree kFonctions[] = {
+  // The test functions show a box: never replayed.
+  constexpr Rejeu_Fonction Boite = Rejeu_Fonction::Non;
+  Enregistre_Fonctions({
       {M::W_T_Nombre, "ASC", Fonction_ASC},
       {M::W_T_Nombre, "HEX", Fonction_HEX},
       {M::W_T_Nombre, "LABEL", Fonction_LABEL},
@@ -380,17 +377,11 @@ void Enregistre_Fonctions_Chaines() {
       {M::W_TNN, "MID$", Fonction_MID},
       {M::F_TT, "INSTR", Fonction_INSTR},
       {M::F_TTN, "INSTR_POS", Fonction_INSTR_POS},
-  };
-  for (const Entree& e : kFonctions) Enregistre_Fonction(e.motif, e.nom, e.f, Rejeu_Fonction::Oui);
-
-  // The test functions show a box: never replayed.
-  static const Entree kTests[] = {
-      {M::W_N, "FTESTI$", Fonction_FTEST_Entiers},
-      {M::W_N, "FTESTR$", Fonction_FTEST_Reels},
-      {M::W_NN, "FTESTII$", Fonction_FTEST_Entiers},
-      {M::W_NN, "FTESTRR$", Fonction_FTEST_Reels},
-      {M::W_NNN, "FTESTIII$", Fonction_FTEST_Entiers},
-      {M::W_NNN, "FTESTRRR$", Fonction_FTEST_Reels},
-  };
-  for (const Entree& e : kTests) Enregistre_Fonction(e.motif, e.nom, e.f, Rejeu_Fonction::Non);
+      {M::W_N, "FTESTI$", Fonction_FTEST_Entiers, Boite},
+      {M::W_N, "FTESTR$", Fonction_FTEST_Reels, Boite},
+      {M::W_NN, "FTESTII$", Fonction_FTEST_Entiers, Boite},
+      {M::W_NN, "FTESTRR$", Fonction_FTEST_Reels, Boite},
+      {M::W_NNN, "FTESTIII$", Fonction_FTEST_Entiers, Boite},
+      {M::W_NNN, "FTESTRRR$", Fonction_FTEST_Reels, Boite},
+  });
 }
