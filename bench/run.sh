@@ -17,7 +17,7 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-benches=(${BENCHES:-int_loop real_loop string_build array_fill_sum gosub sub_calls
+benches=(${BENCHES:-int_loop real_loop string_build array_fill_sum gosub sub_calls while_loop fibonacci_sub bubble_sort nested_if sieve startup
          math_plain math_functions string_functions})
 interps=(meridolan yabasic bwbasic brandy)
 

@@ -1,0 +1,17 @@
+REM 1000 x 1000 nested loops with IF / ELSE
+DIM I%
+DIM J%
+DIM C%
+DIM D%
+FOR I% = 1 TO 1000
+FOR J% = 1 TO 1000
+IF J% < I%
+C% = C% + 1
+ELSE
+D% = D% + 1
+END_IF
+NEXT J%
+NEXT I%
+TRACE_ON "result_" + STR$(C% * 10000000 + D%)
+TRACE_OFF
+TERMINATE
