@@ -34,6 +34,7 @@ void TForm1::Execute_Programme() {
   }
   Derniere_Ligne = static_cast<int32_t>(Instructions.size()) - 1;  // 7
   if (!Instructions.empty()) {                              // 8
+    Debut_Execution_Boucles();
     Ligne_Courante = 0;
     Instruction_Courante = Instructions[0];
     Boucle_Execution();

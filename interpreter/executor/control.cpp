@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <string_view>
 
 #include "common/cp1252.h"
@@ -228,6 +229,19 @@ void Bloc_EXIT_REPEAT() {
 
 // ---------------------------------------------------------------- WHILE, UNTIL
 
+// WHILE and UNTIL serve the message queue on the first pass of a run and then
+// on the first pass after a millisecond without it, so events, timers, Stop
+// and the close of the main form are served within a millisecond while a
+// tight loop does not spend its time polling.
+using Horloge = std::chrono::steady_clock;
+Horloge::time_point g_derniere_pompe{};
+
+void Pompe_Boucle() {
+  if (Horloge::now() - g_derniere_pompe < std::chrono::milliseconds(1)) return;
+  QCoreApplication::processEvents();
+  g_derniere_pompe = Horloge::now();
+}
+
 // WHILE and UNTIL find their partner (trouve: an entry was found, cible: where
 // a false condition jumps), then pump the message queue, then test their
 // condition (the statement from column 7); a false one jumps, or raises
@@ -235,7 +249,7 @@ void Bloc_EXIT_REPEAT() {
 void Teste_Boucle(bool trouve, int32_t cible, int32_t erreur) {
   const std::string c = Depuis_Colonne(Form1->Instruction_Ecrite, 7);
   const Saut_Protege garde;
-  QCoreApplication::processEvents();
+  Pompe_Boucle();
   bool faute;
   bool vrai = Condition(garde, c, faute);
   if (faute) { garde.Erreur(33); return; }
@@ -473,6 +487,8 @@ void Bloc_RESTORE_LABEL() {
 }
 
 }  // namespace
+
+void Debut_Execution_Boucles() { g_derniere_pompe = {}; }
 
 void Enregistre_Blocs_Controle() {
   Enregistre_Bloc(2001, Bloc_IF);

@@ -53,6 +53,9 @@ int Chemin_Sans_Mot_Cle();
 // Applies template m to the statement: true when the block may run.
 bool Applique_Modele(Modele m);
 
+// A run starts: the first WHILE or UNTIL pass serves the message queue.
+void Debut_Execution_Boucles();
+
 // Families: each registers the blocks it serves.
 void Enregistre_Blocs_Commentaires();
 void Enregistre_Blocs_Controle();
