@@ -47,6 +47,7 @@ void TForm1::Boucle_Execution() {
   // into Instruction_Courante: Execute_Instruction reads it from the list
   // and sets Instruction_Courante itself.
   const std::string* suivante = nullptr;
+  ++Generation_Boucle;
   while (Ligne_Courante <= Derniere_Ligne) {
     if (suivante != nullptr && suivante->empty()) Instruction_Courante.clear();
     if (suivante != nullptr ? !suivante->empty() : !Instruction_Courante.empty()) {
@@ -62,6 +63,9 @@ void TForm1::Boucle_Execution() {
     }
     ++Ligne_Courante;
     if (Ligne_Courante > Derniere_Ligne || Ligne_Courante < 0) break;
+    // A program taken from the editor while a statement pumped messages has
+    // emptied the list: this run cannot go on.
+    if (static_cast<size_t>(Ligne_Courante) >= Instructions.size()) break;
     suivante = &Instructions[static_cast<size_t>(Ligne_Courante)];
   }
   if (Trace_Active) {

@@ -209,6 +209,11 @@ void Analyse(const std::string& texte, Analyse_Instruction& a) {
 // run at that index (the THEN part of a one-line IF).
 struct Cache_Ligne {
   Analyse_Instruction principale, autre;
+  // The stored statement that principale was last found equal to, in the
+  // main loop of generation Generation_Boucle: the same statement object in
+  // the same loop is that text without comparing it again.
+  const std::string* source = nullptr;
+  uint64_t generation = 0;
 };
 // Each entry on its own: growing the table keeps the entries where they are
 // (a handler holds its memory).
@@ -226,10 +231,22 @@ Analyse_Instruction& Analyse_Courante(const TForm1& f, const std::string& s, boo
   if (g_cache.size() < f.Instructions.size()) g_cache.resize(f.Instructions.size());
   if (!g_cache[i]) g_cache[i] = std::make_unique<Cache_Ligne>();
   Cache_Ligne& c = *g_cache[i];
-  if (c.principale.pret && Memes_Textes(c.principale.texte, s)) return c.principale;
+  if (principale && c.source == &s && c.generation == Generation_Boucle && c.principale.pret)
+    return c.principale;
+  if (c.principale.pret && Memes_Textes(c.principale.texte, s)) {
+    if (principale) {
+      c.source = &s;
+      c.generation = Generation_Boucle;
+    }
+    return c.principale;
+  }
   if (!principale && c.autre.pret && Memes_Textes(c.autre.texte, s)) return c.autre;
   Analyse_Instruction& cible = (principale || s == f.Instructions[i]) ? c.principale : c.autre;
   Analyse(s, cible);
+  if (principale && &cible == &c.principale) {
+    c.source = &s;
+    c.generation = Generation_Boucle;
+  }
   return cible;
 }
 
@@ -274,6 +291,7 @@ bool Applique_Modele(Modele m) {
 }
 
 const std::string* Instruction_Differee = nullptr;
+uint64_t Generation_Boucle = 0;
 
 namespace {
 Memoire_Instruction* g_memoire_courante = nullptr;

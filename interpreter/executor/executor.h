@@ -40,6 +40,10 @@ void Execute_Instruction();
 // its upper-case form): Execute_Instruction then reads the statement here
 // and clears the pointer. Null everywhere else.
 extern const std::string* Instruction_Differee;
+// Bumped by every main loop as it starts: the statements of Instructions stay
+// what they are while it lasts (a statement object met again in the same
+// loop holds the same text).
+extern uint64_t Generation_Boucle;
 
 // The statement path without keyword (assignment, label line, SUB call,
 // user command). It answers kSans_Mot_Cle_Inconnu when nothing applies (the
