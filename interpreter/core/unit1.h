@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "interpreter/core/canvas.h"
+#include "interpreter/core/texte_etat.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -81,11 +82,11 @@ class TForm1 : public Widget_Canevas {
   // ---- Run state of the current statement ----
   int32_t Ligne_Courante = 0;
   int32_t Derniere_Ligne = 0;
-  std::string Instruction_Courante;
-  std::string Instruction_Ecrite;  // the statement as written (case kept)
+  Texte_Etat Instruction_Courante;
+  Texte_Etat Instruction_Ecrite;  // the statement as written (case kept)
   int32_t Longueur_Instruction = 0;
   int32_t Code_Instruction = 0;
-  std::string Parametre1, Parametre2, Parametre3, Parametre4, Parametre5, Parametre6;
+  Texte_Etat Parametre1, Parametre2, Parametre3, Parametre4, Parametre5, Parametre6;
   uint8_t Reexecuter = 0;
   uint8_t Suite_Sur_Ligne = 0;
   uint8_t Dans_Evenement = 0;

@@ -23,23 +23,23 @@ void Separe(const std::string& texte, int n, std::string* champs[]) {
 }  // namespace
 
 void TForm1::Separe_Expression2(const std::string& texte) {
-  std::string* c[] = {&Parametre1, &Parametre2};
+  std::string* c[] = {&Parametre1.Modifiable(), &Parametre2.Modifiable()};
   Separe(texte, 2, c);
 }
 void TForm1::Separe_Expression3(const std::string& texte) {
-  std::string* c[] = {&Parametre1, &Parametre2, &Parametre3};
+  std::string* c[] = {&Parametre1.Modifiable(), &Parametre2.Modifiable(), &Parametre3.Modifiable()};
   Separe(texte, 3, c);
 }
 void TForm1::Separe_Expression4(const std::string& texte) {
-  std::string* c[] = {&Parametre1, &Parametre2, &Parametre3, &Parametre4};
+  std::string* c[] = {&Parametre1.Modifiable(), &Parametre2.Modifiable(), &Parametre3.Modifiable(), &Parametre4.Modifiable()};
   Separe(texte, 4, c);
 }
 void TForm1::Separe_Expression5(const std::string& texte) {
-  std::string* c[] = {&Parametre1, &Parametre2, &Parametre3, &Parametre4, &Parametre5};
+  std::string* c[] = {&Parametre1.Modifiable(), &Parametre2.Modifiable(), &Parametre3.Modifiable(), &Parametre4.Modifiable(), &Parametre5.Modifiable()};
   Separe(texte, 5, c);
 }
 void TForm1::Separe_Expression6(const std::string& texte) {
-  std::string* c[] = {&Parametre1, &Parametre2, &Parametre3, &Parametre4, &Parametre5, &Parametre6};
+  std::string* c[] = {&Parametre1.Modifiable(), &Parametre2.Modifiable(), &Parametre3.Modifiable(), &Parametre4.Modifiable(), &Parametre5.Modifiable(), &Parametre6.Modifiable()};
   Separe(texte, 6, c);
 }
 

@@ -250,24 +250,15 @@ Analyse_Instruction& Analyse_Courante(const TForm1& f, const std::string& s, boo
   return cible;
 }
 
-// Copies one parameter; most statements leave most parameters empty.
-inline void Pose(std::string& cible, const std::string& source) {
-  if (source.empty()) {
-    if (!cible.empty()) cible.clear();
-  } else {
-    cible = source;
-  }
-}
-
-
-// Parameter k takes p[k * pas] (pas 0: every parameter takes p[0]).
-void Pose_Parametres(TForm1& f, const std::string* p, size_t pas = 1) {
-  Pose(f.Parametre1, p[0]);
-  Pose(f.Parametre2, p[pas]);
-  Pose(f.Parametre3, p[2 * pas]);
-  Pose(f.Parametre4, p[3 * pas]);
-  Pose(f.Parametre5, p[4 * pas]);
-  Pose(f.Parametre6, p[5 * pas]);
+// Parameter k shows p[k * pas] (pas 0: every parameter shows p[0]); the texts
+// belong to the statement's analysis, which outlives the statement.
+void Montre_Parametres(TForm1& f, const std::string* p, size_t pas = 1) {
+  f.Parametre1.Montre(p[0]);
+  f.Parametre2.Montre(p[pas]);
+  f.Parametre3.Montre(p[2 * pas]);
+  f.Parametre4.Montre(p[3 * pas]);
+  f.Parametre5.Montre(p[4 * pas]);
+  f.Parametre6.Montre(p[5 * pas]);
 }
 
 // Raises the template's error; true when the block may run.
@@ -286,7 +277,11 @@ bool Applique_Modele(Modele m) {
   TForm1& f = *Form1;
   std::string p[6];
   int r = Decoupe_Modele(m, f.Instruction_Ecrite, f.Instruction_Courante, p);
-  if (r == 0) Pose_Parametres(f, p);
+  if (r == 0) {
+    Texte_Etat* cibles[6] = {&f.Parametre1, &f.Parametre2, &f.Parametre3,
+                             &f.Parametre4, &f.Parametre5, &f.Parametre6};
+    for (int k = 0; k < 6; ++k) *cibles[k] = std::move(p[k]);
+  }
   return Resultat_Modele(r);
 }
 
@@ -318,13 +313,13 @@ void Execute_Instruction() {
   } garde_memoire{g_memoire_courante};
   g_memoire_courante = &a.memoire;
   f.Code_Instruction = 0;
-  f.Instruction_Ecrite = a.texte;
-  f.Instruction_Courante = a.majuscules;
+  f.Instruction_Ecrite.Montre(a.texte);
+  f.Instruction_Courante.Montre(a.majuscules);
   f.Longueur_Instruction = static_cast<int32_t>(a.majuscules.size());
 
   if (a.mot == nullptr) {
     static const std::string vide;
-    Pose_Parametres(f, &vide, 0);
+    Montre_Parametres(f, &vide, 0);
     switch (Chemin_Sans_Mot_Cle()) {
       case kSans_Mot_Cle_Inconnu:
         Erreur_Execution(32);
@@ -340,7 +335,7 @@ void Execute_Instruction() {
     }
   }
   f.Code_Instruction = a.code;
-  Pose_Parametres(f, a.p);
+  Montre_Parametres(f, a.p);
   if (!Resultat_Modele(a.resultat_modele)) return;
   Bloc_Instruction bloc = Blocs()[a.code];
   if (bloc == nullptr)

@@ -215,7 +215,7 @@ void Cree_Objet(const Modele_Objet& m) {
   TForm1& f = *Form1;
   const int32_t type = m.type;
   Erreur_Evaluation = 0;
-  double valeur = Evalue_Expression_Numerique(f.Parametre1);
+  double valeur = Evalue_Expression_Numerique(f.Parametre1.Texte());
   if (Erreur_Evaluation) {
     Erreur_Execution(46);
     return;

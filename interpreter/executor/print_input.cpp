@@ -115,12 +115,12 @@ void Bloc_PRINT_CLEAR() { Form1->ClearPrint(); }
 
 void Bloc_PRINT_LOCATE() {
   TForm1& f = *Form1;
-  double x = Evalue_Expression_Numerique(f.Parametre1);
+  double x = Evalue_Expression_Numerique(f.Parametre1.Texte());
   if (Erreur_Evaluation == 1) {
     Erreur_Execution(29);
     return;
   }
-  double y = Evalue_Expression_Numerique(f.Parametre2);
+  double y = Evalue_Expression_Numerique(f.Parametre2.Texte());
   if (Erreur_Evaluation == 1) {
     Erreur_Execution(29);
     return;
@@ -130,7 +130,7 @@ void Bloc_PRINT_LOCATE() {
 }
 
 void Bloc_PRINT_X_LOCATE() {
-  double x = Evalue_Expression_Numerique(Form1->Parametre1);
+  double x = Evalue_Expression_Numerique(Form1->Parametre1.Texte());
   if (Erreur_Evaluation == 1) {
     Erreur_Execution(29);
     return;
@@ -139,7 +139,7 @@ void Bloc_PRINT_X_LOCATE() {
 }
 
 void Bloc_PRINT_Y_LOCATE() {
-  double y = Evalue_Expression_Numerique(Form1->Parametre1);
+  double y = Evalue_Expression_Numerique(Form1->Parametre1.Texte());
   if (Erreur_Evaluation == 1) {
     Erreur_Execution(29);
     return;

@@ -51,7 +51,7 @@ void Montre_Test(const char* nom, const std::string& a, const std::string& b, co
 // The three arguments as numbers; false after error 29.
 bool Trois_Nombres(double (&v)[3]) {
   TForm1& f = *Form1;
-  const std::string* p[3] = {&f.Parametre1, &f.Parametre2, &f.Parametre3};
+  const std::string* p[3] = {&f.Parametre1.Texte(), &f.Parametre2.Texte(), &f.Parametre3.Texte()};
   for (int i = 0; i < 3; ++i) {
     Erreur_Evaluation = 0;
     v[i] = Evalue_Expression_Numerique(*p[i]);
@@ -78,7 +78,7 @@ void Bloc_TESTRRR() {
 
 void Bloc_TESTSSS() {
   TForm1& f = *Form1;
-  const std::string* p[3] = {&f.Parametre1, &f.Parametre2, &f.Parametre3};
+  const std::string* p[3] = {&f.Parametre1.Texte(), &f.Parametre2.Texte(), &f.Parametre3.Texte()};
   std::string s[3];
   for (int i = 0; i < 3; ++i) {
     Erreur_Evaluation = 0;
