@@ -749,6 +749,20 @@ TEST_F(Expression, ReadBackValueMatchesTheTextRoundTrip) {
     valeurs.push_back(static_cast<long double>(i) / 3.0L + 0.1L);
     valeurs.push_back(static_cast<long double>(i) * 1e13L + 0.5L);
   }
+  // Values a few units of the last place around a tie of the 15th digit and
+  // around powers of ten, where a short way of rounding could go wrong.
+  std::uniform_int_distribution<uint64_t> chiffres(100000000000000ULL, 999999999999999ULL);
+  std::uniform_int_distribution<int> decalage(0, 18);
+  for (int i = 0; i < 60000; ++i) {
+    const int k = decalage(alea);
+    long double centre = (static_cast<long double>(chiffres(alea)) + 0.5L) / std::pow(10.0L, k);
+    if (i % 4 == 0) centre = std::pow(10.0L, 14 - k);
+    for (int pas = -3; pas <= 3; ++pas) {
+      long double v = centre;
+      for (int n = 0; n < (pas < 0 ? -pas : pas); ++n) v = std::nextafter(v, pas < 0 ? 0.0L : HUGE_VALL);
+      valeurs.push_back(i % 2 ? -v : v);
+    }
+  }
   for (long double v : valeurs) {
     long double attendu = 0;
     const bool lisible = Lit_Nombre(Format_Nombre(v), attendu) && std::isfinite(attendu);

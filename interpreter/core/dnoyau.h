@@ -19,6 +19,9 @@ extern std::vector<Tableau_Labels> Table_Labels;
 extern int32_t Nombre_Labels;
 
 void Init_Table_Labels();
+// Bumped whenever the label table is emptied: a declared label keeps its
+// statement while the generation lasts (labels are never declared twice).
+extern uint64_t Generation_Labels;
 bool Insere_Label(const std::string& nom, int32_t index);
 bool Is_Label(const std::string& nom, int32_t& index);
 bool Controle_Label(const std::string& nom);

@@ -14,7 +14,10 @@ namespace {
 std::unordered_map<std::string, int32_t> g_index_labels;
 }  // namespace
 
+uint64_t Generation_Labels = 0;
+
 void Init_Table_Labels() {
+  ++Generation_Labels;
   Nombre_Labels = 1;
   if (Table_Labels.size() < 2) Table_Labels.resize(2);
   Table_Labels[1] = Tableau_Labels{};

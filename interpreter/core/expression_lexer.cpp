@@ -247,15 +247,6 @@ bool Decoupe(std::string_view texte, std::vector<std::string>& jetons, std::stri
 }
 
 // ---------------------------------------------------------------- the cache
-struct Signature_Lexeur {
-  char Separateur = '.';
-  uint8_t Est_Point = 1;
-  int32_t Nombre_Fonctions = 0;
-  size_t Empreinte_Fonctions = 0;
-  uint64_t Generation = 0;  // of the built-in function registry
-  bool operator==(const Signature_Lexeur&) const = default;
-};
-
 constexpr size_t kTaille_Cache = 4096;
 // Lists longer than this are never planned (a plan numbers the tokens in 16 bits).
 constexpr size_t kMax_Jetons_Plan = 200;
@@ -315,8 +306,10 @@ void Prepare_Plans(Expression_Lexee& e) {
 
 uint64_t Epoque_Cache_Lexeur = 0;
 
-void Verifie_Cache_Lexeur() {
-  static Signature_Lexeur signature;
+Signature_Lexeur Signature_Lexeur_Vue;
+
+void Verifie_Cache_Lexeur_Lent() {
+  Signature_Lexeur& signature = Signature_Lexeur_Vue;
   const Signature_Lexeur courante = Signature_Courante();
   if (!(courante == signature)) {
     Cache().Vide();
@@ -579,9 +572,9 @@ void Normalise_Separateur_Resultat() {
 }
 
 void Vide_Expression() {
-  SL_Express.clear();
+  if (!SL_Express.empty()) SL_Express.clear();
   Types_Express.clear();
-  Valeurs_Express.clear();
+  if (!Valeurs_Express.empty()) Valeurs_Express.clear();
   Expression_Sans_ADR = false;
   Variables_Remplacees = false;
 }

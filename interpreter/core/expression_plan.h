@@ -63,9 +63,31 @@ struct Expression_Lexee {
 // The lexed form of texte (from the cache); the separator settings and the
 // declared library functions are part of the key.
 Expression_Lexee& Lexe_Expression(std::string_view texte);
-// Empties the lexer's cache when the separator settings or the declared
-// library functions changed since the last lookup (Lexe_Expression does it too).
-void Verifie_Cache_Lexeur();
+// Empties the lexer's cache when the separator settings, the declared
+// library functions or the function registry changed since the last lookup
+// (Lexe_Expression does it too).
+struct Signature_Lexeur {
+  char Separateur = '.';
+  uint8_t Est_Point = 1;
+  int32_t Nombre_Fonctions = 0;
+  size_t Empreinte_Fonctions = 0;
+  uint64_t Generation = 0;  // of the built-in function registry
+  bool operator==(const Signature_Lexeur&) const = default;
+};
+extern Signature_Lexeur Signature_Lexeur_Vue;
+void Verifie_Cache_Lexeur_Lent();
+extern char Separateur_Decimal;
+extern uint8_t Separateur_Est_Point;
+extern int32_t Nombre_Fonctions_Librairie;
+extern uint64_t Generation_Fonctions;
+inline void Verifie_Cache_Lexeur() {
+  // Without library functions the signature is its fields as they are.
+  const Signature_Lexeur& s = Signature_Lexeur_Vue;
+  if (Nombre_Fonctions_Librairie == 0 && s.Nombre_Fonctions == 0 && Separateur_Decimal == s.Separateur &&
+      Separateur_Est_Point == s.Est_Point && Generation_Fonctions == s.Generation) [[likely]]
+    return;
+  Verifie_Cache_Lexeur_Lent();
+}
 // Prepare_Expression from a lexed form.
 void Prepare_Depuis(const Expression_Lexee& e);
 // Bumped whenever the lexer cache is emptied (its entries are then gone).
@@ -116,9 +138,8 @@ struct Fonction_Enregistree {
   Rejeu_Fonction Rejeu = Rejeu_Fonction::Oui;
 };
 void Note_Fonction(size_t p, int nombre, const Fonction_Enregistree* f, char type_resultat);
-// Changes whenever a function is registered: plans of older generations are
-// dropped with the lexer's cache.
-extern uint64_t Generation_Fonctions;
+// Generation_Fonctions changes whenever a function is registered: plans of
+// older generations are dropped with the lexer's cache.
 // ADR, the one function the evaluator itself implements.
 void Enregistre_Fonctions_Base();
 // A reducer that plans cannot follow acted (a function call).

@@ -94,6 +94,42 @@ inline long double Valeur_Decimale(long double v, uint64_t q, int k) {
   return v < 0 ? -r : r;
 }
 
+// The powers of ten up to 10^19, exact in extended precision.
+constexpr long double kPuissances10_Etendues[20] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+
+// The read-back of a non-integral a = |v| in [0.0001, 1e15) the short way: a
+// scaled into [1e14, 1e15) by an exact power of ten is one rounded product,
+// within 2^-15 of the exact scaled value (an ulp there is 2^-14), so when its
+// fraction lies clearly off one half the rounding to 15 digits is that of
+// the product, and q / 10^k is the value the exact digits give. False (the
+// exact way decides) near a tie, near the ends of the range, or when the
+// scaled value leaves [1e14, 1e15) (a near a power of ten).
+inline bool Valeur_Relue_Rapide(long double v, long double a, long double& relue) {
+  int e;  // a in [10^e, 10^(e+1)), e from -4 to 14
+  if (a >= 1.0L) {
+    const long double* p = kPuissances10_Etendues;
+    e = a >= p[8] ? (a >= p[12] ? (a >= p[14] ? 14 : a >= p[13] ? 13 : 12)
+                                : (a >= p[10] ? (a >= p[11] ? 11 : 10) : (a >= p[9] ? 9 : 8)))
+                  : (a >= p[4] ? (a >= p[6] ? (a >= p[7] ? 7 : 6) : (a >= p[5] ? 5 : 4))
+                               : (a >= p[2] ? (a >= p[3] ? 3 : 2) : (a >= p[1] ? 1 : 0)));
+  } else {
+    if (a < 0.0001L) return false;
+    e = a >= 0.1L ? -1 : a >= 0.01L ? -2 : a >= 0.001L ? -3 : -4;
+  }
+  const int k = 14 - e;
+  const long double y = a * kPuissances10_Etendues[k];
+  if (!(y >= 100000000000001.0L && y < 999999999999998.0L)) return false;
+  const long double t = __builtin_truncl(y);
+  const long double f = y - t;
+  if (f > 0.4999L && f < 0.5001L) return false;
+  const long double q = f < 0.5L ? t : t + 1.0L;
+  relue = q / kPuissances10_Etendues[k];
+  if (v < 0) relue = -relue;
+  return true;
+}
+
 }  // namespace nombre_15
 
 // The value that reading back the text written for v gives (15 significant
@@ -107,6 +143,7 @@ inline bool Valeur_Relue(long double v, long double& relue) {
       relue = v + 0.0L;  // the text of -0 is "0"
       return true;
     }
+    if (nombre_15::Valeur_Relue_Rapide(v, a, relue)) return true;
     uint64_t q = 0;
     int k = 0, exposant = 0;
     if (a >= 1e-5L && nombre_15::Decimales_Fixes(v, q, k, exposant)) {

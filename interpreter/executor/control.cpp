@@ -28,12 +28,6 @@ namespace {
 // ---------------------------------------------------------------- evaluation helpers
 
 
-bool Logique(const std::string& texte, bool& faute) {
-  Erreur_Evaluation = 0;
-  bool v = Evalue_Expression_Logique(texte);
-  faute = Erreur_Evaluation != 0;
-  return v;
-}
 
 
 // The statement from column c (1-based), not trimmed.
@@ -72,8 +66,27 @@ struct Saut_Protege {
   }
 };
 
+// The condition of a statement that starts at column c (1-based), prepared
+// once in the statement's memory.
+Expression_Preparee& Condition_Preparee(size_t c) {
+  Memoire_Instruction& m = Memoire_Instruction_Courante();
+  if (!m.Prete) {
+    const std::string& s = Form1->Instruction_Ecrite;
+    m.Expressions[0].Change(s.size() >= c ? std::string_view(s).substr(c - 1) : std::string_view());
+    m.Prete = true;
+  }
+  return m.Expressions[0];
+}
+
+bool Logique(Expression_Preparee& condition, bool& faute) {
+  Erreur_Evaluation = 0;
+  bool v = Evalue_Valeur_Logique(condition);
+  faute = Erreur_Evaluation != 0;
+  return v;
+}
+
 // Evaluates a condition under a guard; an exception leaves with the statement's line.
-bool Condition(const Saut_Protege& garde, const std::string& c, bool& faute) {
+bool Condition(const Saut_Protege& garde, Expression_Preparee& c, bool& faute) {
   try {
     return Logique(c, faute);
   } catch (...) {
@@ -85,10 +98,9 @@ bool Condition(const Saut_Protege& garde, const std::string& c, bool& faute) {
 // ---------------------------------------------------------------- IF, ELSE
 
 void Bloc_IF() {
-  TForm1& f = *Form1;
   const Saut_Protege garde;
   bool faute;
-  bool vrai = Condition(garde, Depuis_Colonne(f.Instruction_Ecrite, 4), faute);
+  bool vrai = Condition(garde, Condition_Preparee(4), faute);
   if (faute) { garde.Erreur(33); return; }
   if (vrai) return;
   int32_t e = Entree_If_Par_Ligne_If(garde.ligne);
@@ -97,18 +109,24 @@ void Bloc_IF() {
   garde.Saute(b.Ligne_Else != 0 ? b.Ligne_Else : b.Ligne_End_If);
 }
 
+// The condition (from column 4 to the blank before THEN) and the THEN part are
+// kept in the statement's memory; the THEN part is shown, not copied.
 void Bloc_IF_Ligne() {
   TForm1& f = *Form1;
-  const size_t t = f.Instruction_Courante.find(" THEN ");
-  if (t == std::string::npos) return;  // the recognition guarantees one
-  const std::string c = f.Instruction_Ecrite.substr(3, t - 2);
-  std::string s = f.Instruction_Ecrite.substr(t + 6);
+  Memoire_Instruction& m = Memoire_Instruction_Courante();
+  if (!m.Prete) {
+    const size_t t = f.Instruction_Courante.find(" THEN ");
+    if (t == std::string::npos) return;  // the recognition guarantees one
+    m.Expressions[0].Change(std::string_view(f.Instruction_Ecrite.Texte()).substr(3, t - 2));
+    m.Texte = f.Instruction_Ecrite.substr(t + 6);
+    m.Prete = true;
+  }
   bool faute;
-  bool vrai = Logique(c, faute);
+  bool vrai = Logique(m.Expressions[0], faute);
   if (faute) { Erreur_Execution(33); return; }
   if (!vrai) return;
   f.Reexecuter = 1;
-  f.Instruction_Courante = std::move(s);
+  f.Instruction_Courante.Montre(m.Texte);
 }
 
 void Bloc_ELSE() {
@@ -247,7 +265,7 @@ void Pompe_Boucle() {
 // condition (the statement from column 7); a false one jumps, or raises
 // erreur when the statement has no entry.
 void Teste_Boucle(bool trouve, int32_t cible, int32_t erreur) {
-  const std::string c = Depuis_Colonne(Form1->Instruction_Ecrite, 7);
+  Expression_Preparee& c = Condition_Preparee(7);
   const Saut_Protege garde;
   Pompe_Boucle();
   bool faute;
@@ -308,17 +326,33 @@ void Bloc_CASE() {
 
 // ---------------------------------------------------------------- GOTO, GOSUB, RETURN, LABEL
 
+// The label a GOTO or GOSUB names (the statement from column c): false when
+// it is not declared. A label found is kept in the statement's memory while
+// the label table lasts.
+bool Label_Cible(size_t c, int32_t& index) {
+  Memoire_Instruction& m = Memoire_Instruction_Courante();
+  if (m.Prete && m.Generation == Generation_Labels) {
+    index = m.Entiers[0];
+    return true;
+  }
+  if (!Is_Label(Depuis_Colonne(Form1->Instruction_Courante, c), index)) return false;
+  m.Prete = true;
+  m.Generation = Generation_Labels;
+  m.Entiers[0] = index;
+  return true;
+}
+
 void Bloc_GOTO() {
   TForm1& f = *Form1;
   int32_t index;
-  if (!Is_Label(Depuis_Colonne(f.Instruction_Courante, 6), index)) { Erreur_Execution(56); return; }
+  if (!Label_Cible(6, index)) { Erreur_Execution(56); return; }
   f.Ligne_Courante = index;
 }
 
 void Bloc_GOSUB() {
   TForm1& f = *Form1;
   int32_t index;
-  if (!Is_Label(Depuis_Colonne(f.Instruction_Courante, 7), index)) { Erreur_Execution(56); return; }
+  if (!Label_Cible(7, index)) { Erreur_Execution(56); return; }
   // A 1000th pending return is refused with structure error 27.
   if (!Empile_Retour(f.Ligne_Courante)) return;
   f.Ligne_Courante = index;

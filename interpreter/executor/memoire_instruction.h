@@ -18,6 +18,7 @@ struct Memoire_Instruction {
   std::string Sub;
   int32_t Entiers[6] = {};
   Expression_Preparee Expressions[3];
+  std::string Texte;  // for the handler: a text of the statement it shows
 };
 
 // The memory of the statement that Execute_Instruction is running. A handler
