@@ -205,6 +205,7 @@ bool Evalue_Expression_Logique(Expression_Preparee& texte) {
 
 double Evalue_Valeur_Numerique(Expression_Preparee& texte) {
   Erreur_Evaluation = 0;
+  Resultat_Relu_Valide = false;
   Expression_Lexee& e = Entree_De(texte, 0);
   double v = 0;
   bool l = false;
@@ -326,4 +327,12 @@ bool Analyse_Cible_Affectation(const std::string& texte, std::string& nom, int32
     return true;
   }
   return false;  // a scalar followed by parentheses
+}
+
+void Note_Relu_Variable(int32_t index) {
+  if (!Resultat_Relu_Valide) return;
+  const Tableau_Variables& t = Table_Variables[static_cast<size_t>(index)];
+  if (t.Code_Type != 3 || t.Reel != static_cast<double>(Resultat_Relu)) return;
+  t.Relu_De = t.Reel;
+  t.Relu = Resultat_Relu;
 }

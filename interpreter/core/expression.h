@@ -55,6 +55,10 @@ bool Evalue_Expression_Logique(Expression_Preparee& texte);
 // empty (nothing reads it after such a caller). Results, faults, details and
 // exceptions are those of the entry points above.
 double Evalue_Valeur_Numerique(Expression_Preparee& texte);
+// After a real variable was given the result of Evalue_Valeur_Numerique:
+// keeps that result's read-back beside the variable, so that reading it next
+// needs no rounding.
+void Note_Relu_Variable(int32_t index);
 bool Evalue_Valeur_Logique(Expression_Preparee& texte);
 
 // Target of READ, INPUT, the file-reading statements and FREE.

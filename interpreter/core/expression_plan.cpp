@@ -23,6 +23,8 @@ extern bool Expression_Sans_ADR;
 extern bool Variables_Remplacees;
 
 Enregistreur_Plan* Plan_Enregistre = nullptr;
+bool Resultat_Relu_Valide = false;
+long double Resultat_Relu = 0;
 Statistiques_Plans Stats_Plans;
 bool Plans_Desactives = false;
 
@@ -497,9 +499,24 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
       case Code::Charge_Entier:
         Pose_Entier(d, Table_Variables[static_cast<size_t>(index[ins.rang])].Entier);
         break;
-      case Code::Charge_Reel:
-        if (!Reel_Lu(d, Table_Variables[static_cast<size_t>(index[ins.rang])].Reel)) return false;
+      case Code::Charge_Reel: {
+        const Tableau_Variables& t = Table_Variables[static_cast<size_t>(index[ins.rang])];
+        const double v = t.Reel;
+        if (v == t.Relu_De && std::signbit(v) == std::signbit(t.Relu_De)) {
+          // The same value as at the last read: its read-back is known.
+          d.Est_Entier = false;
+          d.Valeur = t.Relu;
+          d.Brut = v;
+          d.Texte = nullptr;
+          break;
+        }
+        if (!Reel_Lu(d, v)) return false;
+        if (!d.Est_Entier) {
+          t.Relu_De = v;
+          t.Relu = d.Valeur;
+        }
         break;
+      }
       case Code::Charge_Chaine: {
         const std::string& c = Table_Variables[static_cast<size_t>(index[ins.rang])].Chaine;
         if (c.size() >= 2 && c.front() == '"' && c.back() == '"') {
@@ -734,6 +751,8 @@ int Valeur_Par_Plan(Expression_Lexee& e, Mode_Plan mode, double& nombre, bool& l
   const Registre_Valeur& r = g_registres[plan->Final];
   if (mode == Mode_Plan::Numerique && plan->Genre == Genre_Final::Nombre) {
     nombre = r.Est_Entier ? static_cast<double>(r.Entier) : static_cast<double>(r.Valeur);
+    Resultat_Relu_Valide = !r.Est_Entier;
+    Resultat_Relu = r.Valeur;
   } else if (mode == Mode_Plan::Numerique && plan->Genre == Genre_Final::Jeton_Initial &&
              plan->Type_Final == 'N' && e.Valeurs[plan->Final].Etat == 1) {
     nombre = static_cast<double>(e.Valeurs[plan->Final].Valeur);

@@ -104,6 +104,10 @@ bool Evalue_Par_Plan(Expression_Lexee& e, Mode_Plan mode);
 // was emptied; 1 when the list holds the final token as by Evalue_Par_Plan;
 // 0 as false there.
 int Valeur_Par_Plan(Expression_Lexee& e, Mode_Plan mode, double& nombre, bool& logique);
+// Set by Valeur_Par_Plan when it gave a non-integral number: the value that
+// number's 15-digit text reads back as (its double reads back as the same).
+extern bool Resultat_Relu_Valide;
+extern long double Resultat_Relu;
 // After the full algorithm on the entry of the last Evalue_Par_Plan: keeps
 // the recorded plan when the evaluation ended with one token and no fault.
 // Any other end (also an exception) drops the recording through

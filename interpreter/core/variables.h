@@ -1,6 +1,7 @@
 #pragma once
 // DNoyau: the variable store. One table of entries and six value pools.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ struct Tableau_Variables {
   // For a two-dimensional array: the position of its cell (0, 0) in the cell
   // store of its pool (the cells of its block follow row by row).
   int64_t Position_2D = 0;
+  // The evaluator's memo of a real value's read-back (the value its 15-digit
+  // text reads as), for the value Reel held when it was taken: whoever writes
+  // Reel need not know of it.
+  mutable double Relu_De = std::numeric_limits<double>::quiet_NaN();
+  mutable long double Relu = 0;
 };
 
 extern std::vector<Tableau_Variables> Table_Variables;
