@@ -132,17 +132,26 @@ long double Convertit_Nombre(std::string_view texte) {
   return v;
 }
 
-int32_t Convertit_Entier(std::string_view texte) {
-  std::string t(texte);
+namespace {
+template <class Entier>
+bool Lit_Entier_De(std::string_view t, Entier& v) {
   size_t i = 0;
   while (i < t.size() && t[i] == ' ') ++i;
   const char* debut = t.data() + i;
   const char* fin = t.data() + t.size();
   if (debut < fin && *debut == '+') ++debut;
-  int32_t v = 0;
   auto res = std::from_chars(debut, fin, v);
-  if (t.empty() || res.ec != std::errc() || res.ptr != fin)
-    throw Erreur_Externe("'" + t + "' is not a valid integer value");
+  return !t.empty() && res.ec == std::errc() && res.ptr == fin;
+}
+}  // namespace
+
+bool Lit_Entier(std::string_view t, int32_t& v) { return Lit_Entier_De(t, v); }
+bool Lit_Entier(std::string_view t, int64_t& v) { return Lit_Entier_De(t, v); }
+
+int32_t Convertit_Entier(std::string_view texte) {
+  int32_t v = 0;
+  if (!Lit_Entier(texte, v))
+    throw Erreur_Externe("'" + std::string(texte) + "' is not a valid integer value");
   return v;
 }
 

@@ -19,8 +19,11 @@ bool Lit_Nombre(std::string_view texte, long double& valeur);
 // As Lit_Nombre, but raises Erreur_Externe with the platform's message on failure.
 long double Convertit_Nombre(std::string_view texte);
 
-// Integer text conversion (optional sign and decimal digits, 32 bits), raising
-// Erreur_Externe on failure.
+// Integer text conversion (blanks before, an optional sign, decimal digits to
+// the end, 32 bits): Lit_Entier is false on any other text, Convertit_Entier
+// raises Erreur_Externe. The 64-bit form reads the same texts in 64 bits.
+bool Lit_Entier(std::string_view texte, int32_t& valeur);
+bool Lit_Entier(std::string_view texte, int64_t& valeur);
 int32_t Convertit_Entier(std::string_view texte);
 
 // Rounding to the nearest integer, halves to even. Values outside the 64-bit

@@ -1,7 +1,6 @@
 // The reducers and the reduction loops. Each reducer looks for the first
 // occurrence of its pattern in Types_Express and rewrites that place only.
 #include <array>
-#include <charconv>
 #include <string_view>
 #include <unordered_map>
 
@@ -223,18 +222,6 @@ bool Fonction_ADR(Appel_Fonction& appel) {
   // The variable was replaced by its address when the list was prepared.
   appel.Resultat_Reel(appel.Reel(1));
   return true;
-}
-
-// The strict integer conversion without raising: blanks before, an optional
-// sign, decimal digits to the end, 32 bits.
-bool Lit_Entier_Texte(std::string_view t, int32_t& v) {
-  size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
-  const char* debut = t.data() + i;
-  const char* fin = t.data() + t.size();
-  if (debut < fin && *debut == '+') ++debut;
-  auto res = std::from_chars(debut, fin, v);
-  return !t.empty() && res.ec == std::errc() && res.ptr == fin;
 }
 
 // ---------------------------------------------------------------- array elements
@@ -572,7 +559,7 @@ bool Appel_Fonction::Lit_Entier(int k, int32_t& v) {
     v = static_cast<int32_t>(a.Entier);
     return true;
   }
-  return Lit_Entier_Texte(Texte(k), v);
+  return ::Lit_Entier(Texte(k), v);
 }
 
 int32_t Appel_Fonction::Entier(int k) {

@@ -18,13 +18,13 @@
 
 #include <QFile>
 #include <QStorageInfo>
-#include <charconv>
 #include <string>
 #include <string_view>
 
 #include "common/cp1252.h"
 #include "common/erreur_externe.h"
 #include "interpreter/core/dnoyau.h"
+#include "common/number_format.h"
 #include "interpreter/core/functions.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
@@ -114,25 +114,12 @@ bool Fonction_EXCEL_READ(Appel_Fonction& a) {
 }
 
 // ---------------------------------------------------------------- PEEK, parallel port
-// An integer text of any size an address can have: blanks before, an
-// optional sign, decimal digits to the end.
-bool Lit_Entier_64(std::string_view t, int64_t& v) {
-  size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
-  if (i < t.size() && t[i] == '+') ++i;
-  const char* debut = t.data() + i;
-  const char* fin = t.data() + t.size();
-  if (debut == fin) return false;
-  const auto r = std::from_chars(debut, fin, v);
-  return r.ec == std::errc() && r.ptr == fin;
-}
-
 // PEEK reads the store of the variables through the handles ADR gives,
-// never the process's memory.
+// never the process's memory; an address is an integer text of 64 bits.
 bool Fonction_PEEK(Appel_Fonction& a) {
   int64_t adresse = 0;
   uint8_t octet = 0;
-  if (!Lit_Entier_64(a.Texte(1), adresse) || !Peek_Octet(adresse, octet))
+  if (!Lit_Entier(a.Texte(1), adresse) || !Peek_Octet(adresse, octet))
     return Echec_Fonction(D::Erreur_Fonction);
   a.Resultat_Entier(octet);
   return true;
