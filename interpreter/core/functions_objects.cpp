@@ -124,14 +124,6 @@ std::string Texte_Lignes(QString t) {
   return Vers_1252(t);
 }
 
-// The page control that holds a TAB page, or nullptr.
-QTabWidget* Classeur_De(QWidget* page) {
-  QWidget* p = page->parentWidget();
-  for (int i = 0; i < 2 && p != nullptr; ++i, p = p->parentWidget())
-    if (auto* t = qobject_cast<QTabWidget*>(p)) return t->indexOf(page) >= 0 ? t : nullptr;
-  return nullptr;
-}
-
 // The client area of a widget: a scroll area's viewport; otherwise its
 // contents, below a menu bar that runs along its top (placed first when a
 // change of its items is still to be laid out).
@@ -139,13 +131,7 @@ QSize Taille_Client(QWidget* w) {
   if (auto* zone = qobject_cast<QAbstractScrollArea*>(w)) return zone->viewport()->size();
   QLayout* disposition = w->layout();
   if (disposition != nullptr && disposition->menuBar() != nullptr) disposition->activate();
-  QRect client = w->contentsRect();
-  for (QObject* o : w->children()) {
-    auto* barre = qobject_cast<QMenuBar*>(o);
-    if (barre == nullptr || barre->isHidden() || barre->isWindow()) continue;
-    if (barre->y() <= client.top())
-      client.setTop(std::max(client.top(), barre->geometry().bottom() + 1));
-  }
+  const QRect client = Zone_Client(w, nullptr);
   return QSize(std::max(client.width(), 0), std::max(client.height(), 0));
 }
 

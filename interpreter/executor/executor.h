@@ -90,6 +90,13 @@ QWidget* Widget_Objet(int32_t n);
 // The edit line of an EDIT, a SPIN or a COMBO (nullptr for other objects).
 class QLineEdit;
 QLineEdit* Ligne_Edition(int32_t n);
+// The page control that holds a TAB page, or nullptr.
+class QTabWidget;
+QTabWidget* Classeur_De(QWidget* page);
+// The client area of a widget for a child: its contents, below a menu bar
+// that runs along its top (enfant: a menu bar not to count, or nullptr).
+class QRect;
+QRect Zone_Client(QWidget* parent, QWidget* enfant);
 // Aligns a widget on its parent's client area, following its resizes (FULL_SPACE);
 // Annule_Plein_Espace ends it (TOP, LEFT, WIDTH, HEIGHT; the run reset of the main form).
 void Aligne_Sur_Parent(QWidget* w);

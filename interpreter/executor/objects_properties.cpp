@@ -108,6 +108,24 @@ QLineEdit* Ligne_Edition(int32_t n) {
   return nullptr;
 }
 
+QTabWidget* Classeur_De(QWidget* page) {
+  QWidget* p = page->parentWidget();
+  for (int i = 0; i < 2 && p != nullptr; ++i, p = p->parentWidget())
+    if (auto* t = qobject_cast<QTabWidget*>(p))
+      return t->indexOf(page) >= 0 ? t : nullptr;
+  return nullptr;
+}
+
+QRect Zone_Client(QWidget* parent, QWidget* enfant) {
+  QRect zone = parent->contentsRect();
+  for (QObject* o : parent->children()) {
+    auto* barre = qobject_cast<QMenuBar*>(o);
+    if (barre == nullptr || barre == enfant || barre->isHidden() || barre->isWindow()) continue;
+    if (barre->y() <= zone.top()) zone.setTop(std::max(zone.top(), barre->geometry().bottom() + 1));
+  }
+  return zone;
+}
+
 namespace {
 
 constexpr const char* kPropriete_Plein_Espace = "plein_espace";
@@ -142,17 +160,6 @@ bool Decide(Sort s) {
 
 // ---- full space alignment ----
 
-// The client area a child fills: its parent's contents, below a menu bar
-// that runs along the parent's top.
-QRect Zone_Client(QWidget* parent, QWidget* enfant) {
-  QRect zone = parent->contentsRect();
-  for (QObject* o : parent->children()) {
-    auto* barre = qobject_cast<QMenuBar*>(o);
-    if (barre == nullptr || barre == enfant || barre->isHidden() || barre->isWindow()) continue;
-    if (barre->y() <= zone.top()) zone.setTop(std::max(zone.top(), barre->geometry().bottom() + 1));
-  }
-  return zone;
-}
 
 void Ajuste_Plein_Espace(QWidget* w) {
   if (w->isWindow()) {
@@ -368,15 +375,6 @@ void Bloc_MAX() { Intervalle(Borne::Max); }
 void Bloc_POSITION() { Intervalle(Borne::Position); }
 
 // ---- SHOW, HIDE, SHOW_ALL, HIDE_ALL ----
-
-// The page control that holds a TAB page, or nullptr.
-QTabWidget* Classeur_De(QWidget* page) {
-  QWidget* p = page->parentWidget();
-  for (int i = 0; i < 2 && p != nullptr; ++i, p = p->parentWidget())
-    if (auto* t = qobject_cast<QTabWidget*>(p))
-      return t->indexOf(page) >= 0 ? t : nullptr;
-  return nullptr;
-}
 
 Sort Sort_Visibilite(int32_t k) {
   if (Est_Controle(k) || k == kSUB_MENU || k == kTAB) return Sort::Agit;

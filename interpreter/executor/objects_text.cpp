@@ -42,14 +42,6 @@ void Legende_Panneau(QWidget* panneau, const QString& titre) {
   legende->lower();
 }
 
-// The page control that holds a TAB page, or nullptr.
-QTabWidget* Classeur_De(QWidget* page) {
-  QWidget* p = page->parentWidget();
-  for (int i = 0; i < 2 && p != nullptr; ++i, p = p->parentWidget())
-    if (auto* t = qobject_cast<QTabWidget*>(p)) return t->indexOf(page) >= 0 ? t : nullptr;
-  return nullptr;
-}
-
 void Bloc_CAPTION() {
   TForm1& f = *Form1;
   double brut;
