@@ -79,6 +79,8 @@ void Verifie_Cache_Lexeur_Lent();
 extern char Separateur_Decimal;
 extern uint8_t Separateur_Est_Point;
 extern int32_t Nombre_Fonctions_Librairie;
+// Changes whenever a function is registered: the lexer's cache and the plans
+// recorded with the former code are dropped.
 extern uint64_t Generation_Fonctions;
 inline void Verifie_Cache_Lexeur() {
   // Without library functions the signature is its fields as they are.
@@ -142,8 +144,6 @@ struct Fonction_Enregistree {
   Rejeu_Fonction Rejeu = Rejeu_Fonction::Oui;
 };
 void Note_Fonction(size_t p, int nombre, const Fonction_Enregistree* f, char type_resultat);
-// Generation_Fonctions changes whenever a function is registered: plans of
-// older generations are dropped with the lexer's cache.
 // ADR, the one function the evaluator itself implements.
 void Enregistre_Fonctions_Base();
 // A reducer that plans cannot follow acted (a function call).

@@ -45,10 +45,8 @@ void Affecte_Cible(int32_t index, int32_t type, int32_t i, int32_t j, std::strin
     case 3: case 6: case 9: {
       double x = Numerique(droite, faute);
       if (faute) { Erreur_Execution(29); return; }
-      if (type == 3) {
-        Ecrit_Valeur_Reelle(index, x);
-        Note_Relu_Variable(index);
-      } else if (type == 6) Ecrit_Element_Reel_1D(index, i, x);
+      if (type == 3) Ecrit_Valeur_Reelle(index, x);
+      else if (type == 6) Ecrit_Element_Reel_1D(index, i, x);
       else Ecrit_Element_Reel_2D(index, i, j, x);
       return;
     }

@@ -27,9 +27,6 @@ namespace {
 
 // ---------------------------------------------------------------- evaluation helpers
 
-
-
-
 // The statement from column c (1-based), not trimmed.
 std::string Depuis_Colonne(const std::string& s, size_t c) {
   return s.size() >= c ? s.substr(c - 1) : std::string();

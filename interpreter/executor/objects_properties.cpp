@@ -823,7 +823,6 @@ void Bloc_STRETCH_OFF() { Etirement(false); }
 
 // ---- SELECT_TEXT, CARET_POSITION ----
 
-
 // A position in a memo's text, where a line break counts two characters,
 // as a position of its document.
 int Position_Memo(QPlainTextEdit* m, int64_t position) {
