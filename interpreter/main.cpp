@@ -1,6 +1,7 @@
 // MERIDOLAN: the interpreter program.
 #include <QApplication>
 #include <clocale>
+#include <cstdlib>
 
 #include "interpreter/core/error.h"
 #include "interpreter/core/link_interpreteur.h"
@@ -8,7 +9,10 @@
 #include "platform/dialogs.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // The application object is left to the process's end: destroying it would
+  // load the whole font configuration only to release it.
+  auto* app = new QApplication(argc, argv);
+  (void)app;
   // Number conversions of the language never depend on the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("MERIDOLAN");
@@ -27,5 +31,5 @@ int main(int argc, char** argv) {
   if (!Terminaison_Demandee()) code = QApplication::exec();
   Arrete_Lien_Interpreteur();
   delete form1;
-  return code;
+  std::exit(code);
 }

@@ -1,9 +1,11 @@
 // Execute_Instruction: set-up, keyword recognition, argument templates and
 // dispatch to the one block of the command code.
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/cp1252.h"
 #include "common/erreur_externe.h"
@@ -186,8 +188,10 @@ struct Analyse_Instruction {
   const Mot_Cle* mot = nullptr;
   int32_t code = 0;
   int resultat_modele = 0;
-  std::string p[6];
-  Memoire_Instruction memoire;  // the handler's, for this text
+  // The template's six parts, or none when they are all empty.
+  std::vector<std::string> p;
+  // The handler's, for this text: made when the handler first asks for it.
+  std::unique_ptr<Memoire_Instruction> memoire;
 };
 
 void Analyse(const std::string& texte, Analyse_Instruction& a) {
@@ -195,20 +199,26 @@ void Analyse(const std::string& texte, Analyse_Instruction& a) {
   a.texte = texte;
   a.majuscules = Majuscules(texte);
   a.mot = Reconnait_Mot_Cle(a.majuscules);
-  for (auto& x : a.p) x.clear();
+  a.p.clear();
   a.code = 0;
   a.resultat_modele = 0;
-  a.memoire = Memoire_Instruction{};
+  // A handler may still hold the memory it had: it is emptied, not freed.
+  if (a.memoire) *a.memoire = Memoire_Instruction{};
   if (a.mot == nullptr) return;
   a.code = a.mot->code;
   if (a.code == 2001 && a.majuscules.find(" THEN ") != std::string::npos) a.code = 2002;
-  a.resultat_modele = Decoupe_Modele(a.mot->modele, a.texte, a.majuscules, a.p);
+  std::string p[6];
+  a.resultat_modele = Decoupe_Modele(a.mot->modele, a.texte, a.majuscules, p);
+  bool vides = true;
+  for (const auto& x : p) vides = vides && x.empty();
+  if (!vides) a.p.assign(std::make_move_iterator(p), std::make_move_iterator(p + 6));
 }
 
 // One entry per statement index: the statement itself, and the last other text
 // run at that index (the THEN part of a one-line IF).
 struct Cache_Ligne {
-  Analyse_Instruction principale, autre;
+  Analyse_Instruction principale;
+  std::unique_ptr<Analyse_Instruction> autre;  // made when first needed
   // The stored statement that principale was last found equal to, in the
   // main loop of generation Generation_Boucle: the same statement object in
   // the same loop is that text without comparing it again.
@@ -240,8 +250,10 @@ Analyse_Instruction& Analyse_Courante(const TForm1& f, const std::string& s, boo
     }
     return c.principale;
   }
-  if (!principale && c.autre.pret && Memes_Textes(c.autre.texte, s)) return c.autre;
-  Analyse_Instruction& cible = (principale || s == f.Instructions[i]) ? c.principale : c.autre;
+  if (!principale && c.autre && Memes_Textes(c.autre->texte, s)) return *c.autre;
+  const bool la_principale = principale || s == f.Instructions[i];
+  if (!la_principale && !c.autre) c.autre = std::make_unique<Analyse_Instruction>();
+  Analyse_Instruction& cible = la_principale ? c.principale : *c.autre;
   Analyse(s, cible);
   if (principale && &cible == &c.principale) {
     c.source = &s;
@@ -250,15 +262,18 @@ Analyse_Instruction& Analyse_Courante(const TForm1& f, const std::string& s, boo
   return cible;
 }
 
-// Parameter k shows p[k * pas] (pas 0: every parameter shows p[0]); the texts
-// belong to the statement's analysis, which outlives the statement.
-void Montre_Parametres(TForm1& f, const std::string* p, size_t pas = 1) {
-  f.Parametre1.Montre(p[0]);
-  f.Parametre2.Montre(p[pas]);
-  f.Parametre3.Montre(p[2 * pas]);
-  f.Parametre4.Montre(p[3 * pas]);
-  f.Parametre5.Montre(p[4 * pas]);
-  f.Parametre6.Montre(p[5 * pas]);
+// The parameters show the template's parts, the missing ones an empty text;
+// the texts belong to the statement's analysis, which outlives the statement.
+const std::string kVide;
+const std::vector<std::string> kAucune_Partie;
+void Montre_Parametres(TForm1& f, const std::vector<std::string>& p) {
+  const std::string* t = p.empty() ? nullptr : p.data();
+  f.Parametre1.Montre(t ? t[0] : kVide);
+  f.Parametre2.Montre(t ? t[1] : kVide);
+  f.Parametre3.Montre(t ? t[2] : kVide);
+  f.Parametre4.Montre(t ? t[3] : kVide);
+  f.Parametre5.Montre(t ? t[4] : kVide);
+  f.Parametre6.Montre(t ? t[5] : kVide);
 }
 
 // Raises the template's error; true when the block may run.
@@ -289,12 +304,15 @@ const std::string* Instruction_Differee = nullptr;
 uint64_t Generation_Boucle = 0;
 
 namespace {
-Memoire_Instruction* g_memoire_courante = nullptr;
+std::unique_ptr<Memoire_Instruction>* g_memoire_courante = nullptr;
 Memoire_Instruction g_memoire_vide;
 }  // namespace
 
 Memoire_Instruction& Memoire_Instruction_Courante() {
-  if (g_memoire_courante != nullptr) return *g_memoire_courante;
+  if (g_memoire_courante != nullptr) {
+    if (!*g_memoire_courante) *g_memoire_courante = std::make_unique<Memoire_Instruction>();
+    return **g_memoire_courante;
+  }
   g_memoire_vide = Memoire_Instruction{};
   return g_memoire_vide;
 }
@@ -308,7 +326,7 @@ void Execute_Instruction() {
       differee != nullptr ? Analyse_Courante(f, *differee, true) : Analyse_Courante(f, f.Instruction_Courante, false);
   // The memory of an enclosing statement comes back when this one ends.
   struct Garde_Memoire {
-    Memoire_Instruction* avant;
+    std::unique_ptr<Memoire_Instruction>* avant;
     ~Garde_Memoire() { g_memoire_courante = avant; }
   } garde_memoire{g_memoire_courante};
   g_memoire_courante = &a.memoire;
@@ -318,8 +336,7 @@ void Execute_Instruction() {
   f.Longueur_Instruction = static_cast<int32_t>(a.majuscules.size());
 
   if (a.mot == nullptr) {
-    static const std::string vide;
-    Montre_Parametres(f, &vide, 0);
+    Montre_Parametres(f, kAucune_Partie);
     switch (Chemin_Sans_Mot_Cle()) {
       case kSans_Mot_Cle_Inconnu:
         Erreur_Execution(32);
