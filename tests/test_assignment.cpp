@@ -158,6 +158,51 @@ TEST(SubCalls, MoreThanAThousandNestedCallsAreRefused) {
   EXPECT_EQ(Nombre_Retours_Sub, 1000);
 }
 
+// A SUB called again finds its locals where they were, unless its locals, the
+// globals or the caller changed: each case reads the right variable every time.
+TEST(SubCalls, LocalsOfRepeatedCallsAreTheRightOnes) {
+  struct Cas {
+    std::string programme, attendu;
+  };
+  const std::vector<Cas> cas = {
+      // Locals made in another order on one call; a global read before the
+      // locals exist; a global made inside the SUB after its locals.
+      {"DIM I%, R$, X%\nX% = 7\nFOR I% = 1 TO 4\nS(I%)\nNEXT I%\nEND\nSUB S(N%)\n"
+       "R$ = R$ + STR$(X%)\nIF N% = 2\nDIM_LOCAL B%, X%\nELSE\nDIM_LOCAL X%, B%\nEND_IF\n"
+       "X% = N% * 10\nB% = N%\nR$ = R$ + \".\" + STR$(X% + B%)\nIF N% = 3 THEN DIM G%\n"
+       "IF N% = 4 THEN G% = G% + 5: R$ = R$ + \"g\" + STR$(G%)\nR$ = R$ + \"-\"\nEND_SUB",
+       "7.11-7.22-7.33-7.44g5-"},
+      // The same SUB called from the main loop and from an event handler run
+      // inside another SUB: its locals sit at other places.
+      {"DIM R$, K%\nLABEL L\nBUTTON 4\nON_CLICK 4, L\nFOR K% = 1 TO 3\nB(100)\nA(K%)\nNEXT K%\nEND\n"
+       "L:\nB(K%)\nRETURN\nSUB A(N%)\nDIM_LOCAL X%, Y$\nX% = N%\nY$ = \"a\"\nTRIGGER_CLICK 4\n"
+       "R$ = R$ + Y$ + STR$(X%) + \";\"\nEND_SUB\nSUB B(N%)\nDIM_LOCAL X%, Y$\nX% = N% + 1\n"
+       "Y$ = \"b\"\nR$ = R$ + Y$ + STR$(X%) + \",\"\nEND_SUB",
+       "b101,b2,a1;b101,b3,a2;b101,b4,a3;"},
+      // An error inside the SUB diverted by ON_ERROR_GOTO leaves the call
+      // open and its locals in place: the next DIM_LOCAL finds them.
+      {"DIM R$, K%\nLABEL E, SUITE\nON_ERROR_GOTO E\nFOR K% = 1 TO 3\nS(K%)\nSUITE:\nNEXT K%\nEND\n"
+       "E:\nR$ = R$ + \"e\" + STR$(K%)\nGOTO SUITE\nSUB S(N%)\nDIM_LOCAL X%\nX% = N%\n"
+       "R$ = R$ + \"s\" + STR$(X%)\nIF N% = 2 THEN DIM_LOCAL X%\nR$ = R$ + \"t\"\nEND_SUB",
+       "s1ts2e2e3"},
+      // Local arrays and a FOR with a real step over a local; a nested call.
+      {"DIM R$, K%, T\nFOR K% = 1 TO 5\nF(K%)\nNEXT K%\nR$ = R$ + \"_\" + STR$(T)\nEND\n"
+       "SUB F(N%)\nDIM_LOCAL A, B, C(3)\nA = N% / 3\nFOR B = 0.5 TO 2 STEP 0.25\nC(1) = C(1) + B\n"
+       "NEXT B\nT = T + A + C(1)\nIF N% < 3 THEN G(N%)\nR$ = R$ + STR$(C(1))\nEND_SUB\n"
+       "SUB G(M%)\nDIM_LOCAL A, Z$\nA = M%\nZ$ = STRING$(M%, \"z\")\nR$ = R$ + Z$\nEND_SUB",
+       "z8.75zz8.758.758.758.75_48.75"},
+  };
+  for (const Cas& c : cas) {
+    Execution r = Lance(c.programme);
+    EXPECT_EQ(r.Boite(), "") << c.programme;
+    EXPECT_EQ(Valeur_Chaine("R$"), c.attendu) << c.programme;
+  }
+  // After a run every local is gone and the variables of the next run are found.
+  Lance("DIM R$\nS()\nS()\nEND\nSUB S()\nDIM_LOCAL Q%\nQ% = 3\nR$ = R$ + STR$(Q%)\nEND_SUB");
+  EXPECT_EQ(Valeur_Chaine("R$"), "33");
+  EXPECT_FALSE(Variable_Existe("S!Q%"));
+}
+
 // ---------------------------------------------------------------- user-declared commands
 
 TEST(SubCalls, UserDeclaredCommandTakesItsTemplate) {

@@ -648,11 +648,7 @@ void Jeton_Final(const Plan_Reduction& plan, const Expression_Lexee& e, std::str
 void Resout_Noms(Expression_Lexee& e) {
   Resolution_Noms& r = e.Resolution;
   r.Generation = Generation_Variables;
-  r.Dans_Sub = Dans_Sub;
-  if (Dans_Sub)
-    r.Sub = Nom_Sub_Courante;
-  else
-    r.Sub.clear();
+  r.Contexte = Contexte_Variables();
   r.Planifiable = true;
   r.Signature = 0;
   for (size_t j = 0; j < e.Positions_Noms.size(); ++j) {
@@ -700,8 +696,7 @@ const Plan_Reduction* Rejoue_Pour(Expression_Lexee& e, Mode_Plan mode) {
   if (Plans_Desactives || !e.Planifiable || Separateur_Decimal != '.' || Separateur_Est_Point != 1)
     return nullptr;
   Resolution_Noms& r = e.Resolution;
-  if (r.Generation != Generation_Variables || r.Dans_Sub != Dans_Sub ||
-      (Dans_Sub && r.Sub != Nom_Sub_Courante))
+  if (r.Generation != Generation_Variables || r.Contexte != Contexte_Variables())
     Resout_Noms(e);
   if (!r.Planifiable) return nullptr;
   Plan_Reduction* plan = Cherche_Plan(e, mode, r.Signature);

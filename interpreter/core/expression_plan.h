@@ -36,8 +36,7 @@ using Plan_Possede = std::unique_ptr<Plan_Reduction, Efface_Plan>;
 constexpr size_t kMax_Noms_Plan = 16;
 struct Resolution_Noms {
   uint64_t Generation = ~uint64_t{0};  // Generation_Variables when it was made
-  uint8_t Dans_Sub = 0;
-  std::string Sub;                      // Nom_Sub_Courante when Dans_Sub
+  uint64_t Contexte = 0;                // Contexte_Variables() when it was made
   bool Planifiable = false;             // no V token reads a system variable
   uint64_t Signature = 0;               // 4 bits per V token: its variable type, 0 unknown
   int32_t Index[kMax_Noms_Plan] = {};

@@ -26,6 +26,8 @@
 std::vector<Tableau_Variables> Table_Variables;
 int32_t Prochaine_Variable = 1;
 uint64_t Generation_Variables = 0;
+Contexte_Memorise Contexte_Courant;
+uint64_t Version_Locaux = 0;
 
 std::vector<int32_t> Valeurs_Entieres_1D;
 std::vector<double> Valeurs_Reelles_1D;
@@ -130,6 +132,78 @@ void Indexe_Nom(const std::string& nom, int32_t index) {
   }
 }
 
+// ---------------------------------------------------------------- SUB locals
+// Each SUB's locals as the table holds them now, in the order DIM_LOCAL made
+// them, each with the label of the layout it completed; past them, those the
+// SUB made after them the last time. A SUB that makes the same locals at the
+// same places on its next call goes through the same labels, so lookups made
+// inside it on the former call hold again. Every change of the table that
+// moves or deletes a local updates the record, so it is always exact.
+struct Pas_Local {
+  int32_t index;
+  int32_t code;
+  std::string nom;
+  uint64_t etat;
+};
+struct Locaux_Sub {
+  std::vector<Pas_Local> suite;
+  size_t presents = 0;  // how many of suite the table holds now
+  uint64_t vide = 0;    // the label of the layout without any local
+};
+std::vector<Locaux_Sub> g_locaux;  // by SUB entry
+uint64_t g_dernier_etat = 0;       // labels are never given twice
+int g_creation_locale = 0;
+
+Locaux_Sub& Locaux(int32_t e) {
+  const size_t i = static_cast<size_t>(std::max(e, 0));
+  if (g_locaux.size() <= i) g_locaux.resize(i + 1);
+  Locaux_Sub& l = g_locaux[i];
+  if (l.vide == 0) l.vide = ++g_dernier_etat;
+  return l;
+}
+
+void Note_Local(int32_t index, int32_t code, const std::string& nom) {
+  Locaux_Sub& l = Locaux(Index_Sub_Courante);
+  ++Version_Locaux;
+  if (l.presents < l.suite.size()) {
+    const Pas_Local& a = l.suite[l.presents];
+    if (a.index == index && a.code == code && a.nom == nom) {
+      ++l.presents;
+      return;
+    }
+    l.suite.resize(l.presents);
+  }
+  l.suite.push_back(Pas_Local{index, code, nom, ++g_dernier_etat});
+  ++l.presents;
+}
+
+// Entry k leaves the table and the later ones move down by one; with
+// k = -1, every entry from Prochaine_Variable on is gone. A SUB whose locals
+// this touches keeps those that remain, under new labels.
+void Retire_Des_Locaux(int32_t k) {
+  for (Locaux_Sub& l : g_locaux) {
+    bool touche = false;
+    std::vector<Pas_Local> reste;
+    for (size_t j = 0; j < l.presents; ++j) {
+      Pas_Local a = l.suite[j];
+      if (k < 0 ? a.index >= Prochaine_Variable : a.index == k) {
+        touche = true;
+        continue;
+      }
+      if (k >= 0 && a.index > k) {
+        --a.index;
+        touche = true;
+      }
+      reste.push_back(std::move(a));
+    }
+    if (!touche) continue;
+    for (Pas_Local& a : reste) a.etat = ++g_dernier_etat;
+    l.suite = std::move(reste);
+    l.presents = l.suite.size();
+    ++Version_Locaux;
+  }
+}
+
 // ---------------------------------------------------------------- creation
 [[noreturn]] void Memoire_Insuffisante() { throw Erreur_Externe("Out of memory"); }
 
@@ -151,7 +225,12 @@ int32_t Nouvelle_Entree(std::string_view nom, int32_t code) {
   e.Code_Type = code;
   Indexe_Nom(e.Nom, k);
   ++Prochaine_Variable;
-  ++Generation_Variables;
+  // A local at the end of the table moves no other entry and changes only
+  // what lookups inside its SUB find.
+  if (g_creation_locale > 0)
+    Note_Local(k, code, e.Nom);
+  else
+    ++Generation_Variables;
   return k;
 }
 
@@ -754,6 +833,7 @@ void Supprime_Variable(int32_t index) {
     }
   }
   if (e.Numero_Serie != 0) Index_Series.erase(e.Numero_Serie);
+  Retire_Des_Locaux(k);
   for (int32_t j = k + 1; j < Prochaine_Variable; ++j) {
     const Tableau_Variables& s = Table_Variables[static_cast<size_t>(j)];
     Info_Nom* n = Index_Noms.Cherche(s.Nom);
@@ -767,6 +847,41 @@ void Supprime_Variable(int32_t index) {
   --Prochaine_Variable;
 }
 
+uint64_t Calcule_Contexte_Variables() {
+  const Locaux_Sub& l = Locaux(Index_Sub_Courante);
+  Contexte_Courant.version = Version_Locaux;
+  Contexte_Courant.sub = Index_Sub_Courante;
+  Contexte_Courant.valeur = l.presents == 0 ? l.vide : l.suite[l.presents - 1].etat;
+  return Contexte_Courant.valeur;
+}
+
+Creation_Locale::Creation_Locale(bool locale) : locale_(locale) { g_creation_locale += locale_; }
+Creation_Locale::~Creation_Locale() { g_creation_locale -= locale_; }
+
+bool Supprime_Locaux_Fin() {
+  Locaux_Sub& l = Locaux(Index_Sub_Courante);
+  const int32_t n = static_cast<int32_t>(l.presents);
+  for (int32_t j = 0; j < n; ++j) {
+    const Pas_Local& a = l.suite[static_cast<size_t>(j)];
+    if (a.index != Prochaine_Variable - n + j || Table_Variables[static_cast<size_t>(a.index)].Nom != a.nom)
+      return false;
+  }
+  // From the last: each is then the last entry, and nothing moves.
+  for (int32_t k = Prochaine_Variable - 1; k >= Prochaine_Variable - n; --k) {
+    Tableau_Variables& e = Table_Variables[static_cast<size_t>(k)];
+    Libere_Tableau(e, k);
+    if (Info_Nom* info = Index_Noms.Cherche(e.Nom)) {
+      if (--info->nombre <= 0) Index_Noms.Efface(e.Nom);
+    }
+    if (e.Numero_Serie != 0) Index_Series.erase(e.Numero_Serie);
+    e = Tableau_Variables{};
+  }
+  Prochaine_Variable -= n;
+  l.presents = 0;
+  ++Version_Locaux;
+  return true;
+}
+
 void Init_Tableau_Variables() {
   const size_t fin = std::min(Table_Variables.size(), static_cast<size_t>(std::max(F().Capacite_Variables, 0)) + 1);
   for (size_t k = 1; k < fin; ++k) Table_Variables[k] = Tableau_Variables{};
@@ -774,6 +889,8 @@ void Init_Tableau_Variables() {
   for (size_t k = fin; k < Table_Variables.size(); ++k) Table_Variables[k] = Tableau_Variables{};
   Prochaine_Variable = 1;
   ++Generation_Variables;
+  g_locaux.clear();
+  ++Version_Locaux;
   Index_Noms.Vide();
   Index_Series.clear();
   for (int g = 0; g < 3; ++g) Somme_Tailles[g] = Somme_Colonnes[g] = 0;
@@ -790,6 +907,7 @@ void Dimensionne_Variables() {
   if (Prochaine_Variable > static_cast<int32_t>(Table_Variables.size()) - 1) {
     // Entries past the new length are gone: the index follows.
     Prochaine_Variable = std::max<int32_t>(1, static_cast<int32_t>(Table_Variables.size()) - 1);
+    Retire_Des_Locaux(-1);
     Reconstruit_Index();
   }
   Taille_Pool(Valeurs_Entieres_1D, f.Capacite_Entiers_1D);

@@ -123,6 +123,44 @@ bool Element_Chaine_2D_Index(int32_t index, int64_t i, int64_t j, const std::str
 // the same SUB context).
 extern uint64_t Generation_Variables;
 
+// ---------------------------------------------------------------- SUB locals
+// DIM_LOCAL makes a SUB's locals at the end of the table (while a
+// Creation_Locale lasts) and END_SUB takes them from there: the other entries
+// stay where they are and Generation_Variables holds. Contexte_Variables
+// names the lookup context: 0 outside a SUB; inside one, the layout of its
+// locals. A lookup made in one context at one generation stays right while
+// both last; a SUB that makes the same locals at the same places on its next
+// call comes back to the same context. Names with '!' (the full names of
+// locals) must not be remembered: making a local changes what they find.
+struct Contexte_Memorise {
+  uint64_t version = ~uint64_t{0}, valeur = 0;
+  int32_t sub = 0;
+};
+extern Contexte_Memorise Contexte_Courant;  // the last one worked out
+extern uint64_t Version_Locaux;             // changes with any SUB's locals
+extern uint8_t Dans_Sub;
+extern int32_t Index_Sub_Courante;
+uint64_t Calcule_Contexte_Variables();
+inline uint64_t Contexte_Variables() {
+  if (!Dans_Sub) return 0;
+  const Contexte_Memorise& c = Contexte_Courant;
+  if (c.version == Version_Locaux && c.sub == Index_Sub_Courante)
+    [[likely]] return c.valeur;
+  return Calcule_Contexte_Variables();
+}
+struct Creation_Locale {
+  explicit Creation_Locale(bool locale = true);
+  ~Creation_Locale();
+  Creation_Locale(const Creation_Locale&) = delete;
+  Creation_Locale& operator=(const Creation_Locale&) = delete;
+
+ private:
+  bool locale_;
+};
+// Deletes the locals of the current SUB when they are the last entries of
+// the table; false (nothing done) otherwise.
+bool Supprime_Locaux_Fin();
+
 // Deletion and reset.
 void Supprime_Variable(int32_t index);
 void Init_Tableau_Variables();

@@ -97,14 +97,13 @@ void Affecte_Cible_Preparee(int32_t index, int32_t type, int32_t i, int32_t j, E
 namespace {
 
 bool Memoire_Valide(const Memoire_Instruction& m) {
-  return m.Prete && m.Generation == Generation_Variables && m.Dans_Sub == Dans_Sub &&
-         (!Dans_Sub || m.Sub == Nom_Sub_Courante) && m.Entiers[5] == Form1->Longueur_Max_Nom;
+  return m.Prete && m.Generation == Generation_Variables && m.Contexte == Contexte_Variables() &&
+         m.Entiers[5] == Form1->Longueur_Max_Nom;
 }
 void Remplit_Memoire(Memoire_Instruction& m, int32_t index, int32_t type, int32_t genre) {
   m.Prete = true;
   m.Generation = Generation_Variables;
-  m.Dans_Sub = Dans_Sub;
-  m.Sub = Dans_Sub ? Nom_Sub_Courante : std::string();
+  m.Contexte = Contexte_Variables();
   m.Entiers[0] = index;
   m.Entiers[1] = type;
   m.Entiers[2] = genre;  // 0 scalar, 1 one index
@@ -307,6 +306,7 @@ bool Declare(const std::string& item, bool local) {
     if (!Nom_Variable_Valide(item)) { Erreur_Execution(27); return false; }
     if (existe(item)) { Erreur_Execution(35); return false; }
     const std::string nom = nom_complet(item);
+    const Creation_Locale creation(local);
     if (item.back() == '%')
       Cree_Variable_Entiere(nom);
     else if (item.back() == '$')
@@ -349,6 +349,7 @@ bool Declare(const std::string& item, bool local) {
   }
   const std::string complet = nom_complet(nom);
   const int32_t i1 = static_cast<int32_t>(b1), i2 = static_cast<int32_t>(b2);
+  const Creation_Locale creation(local);
   switch (type) {
     case 4: Cree_Tableau_Entier_1D(complet, i1); break;
     case 5: Cree_Tableau_Chaine_1D(complet, i1); break;
@@ -406,7 +407,7 @@ void Bloc_END_SUB() {
   if (Nombre_Retours_Sub == 0) { Erreur_Execution(152); return; }
   // The SUB's locals go; its parameters stay with their last values.
   const size_t marque = static_cast<size_t>(Index_Sub_Courante < 0 ? 0 : Index_Sub_Courante);
-  if (marque < g_locaux_possibles.size() && g_locaux_possibles[marque]) {
+  if (marque < g_locaux_possibles.size() && g_locaux_possibles[marque] && !Supprime_Locaux_Fin()) {
     g_locaux_possibles[marque] = 0;
     const std::string prefixe = Nom_Sub_Courante + "!";
     for (int32_t k = 1; k < Prochaine_Variable && static_cast<size_t>(k) < Table_Variables.size();) {
@@ -416,6 +417,8 @@ void Bloc_END_SUB() {
       else
         ++k;
     }
+  } else if (marque < g_locaux_possibles.size()) {
+    g_locaux_possibles[marque] = 0;
   }
   f.Ligne_Courante = Pile_Retours_Sub[static_cast<size_t>(Nombre_Retours_Sub)];
   --Nombre_Retours_Sub;

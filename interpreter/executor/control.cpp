@@ -184,15 +184,14 @@ void Bloc_NEXT() {
   const std::string& v = f.Parametre1;
   int32_t index;
   Memoire_Instruction& m = Memoire_Instruction_Courante();
-  if (m.Prete && m.Generation == Generation_Variables && m.Dans_Sub == Dans_Sub &&
-      (!Dans_Sub || m.Sub == Nom_Sub_Courante)) {
+  if (m.Prete && m.Generation == Generation_Variables && m.Contexte == Contexte_Variables()) {
     index = m.Entiers[0];
   } else {
     if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
-    m.Prete = true;
+    // The full name of a local is looked up again each time (see Contexte_Variables).
+    m.Prete = v.find('!') == std::string::npos;
     m.Generation = Generation_Variables;
-    m.Dans_Sub = Dans_Sub;
-    m.Sub = Dans_Sub ? Nom_Sub_Courante : std::string();
+    m.Contexte = Contexte_Variables();
     m.Entiers[0] = index;
   }
   int32_t e = Entree_For_Par_Ligne_Next(f.Ligne_Courante);

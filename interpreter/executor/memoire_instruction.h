@@ -4,8 +4,7 @@
 // such as the THEN part of a one-line IF) finds its memory again; any other
 // text starts with an empty one. The handler decides what it keeps and when
 // that is still right: table indexes of variables, for example, hold while
-// Generation_Variables and the SUB context (Dans_Sub, Nom_Sub_Courante) are
-// those it saw.
+// Generation_Variables and Contexte_Variables() are those it saw.
 #include <cstdint>
 #include <string>
 
@@ -14,10 +13,9 @@
 struct Memoire_Instruction {
   bool Prete = false;       // set by the handler once it has filled the memory
   uint64_t Generation = 0;  // for the handler: e.g. Generation_Variables when filled
-  uint8_t Dans_Sub = 0;
-  std::string Sub;
+  uint64_t Contexte = 0;    // for the handler: e.g. Contexte_Variables() when filled
   int32_t Entiers[6] = {};
-  Expression_Preparee Expressions[3];
+  Expression_Preparee Expressions[2];
   std::string Texte;  // for the handler: a text of the statement it shows
 };
 
