@@ -134,6 +134,8 @@ TEST(SubCalls, ArgumentCountErrors) {
   Verifie_Boites({
       // More arguments than parameters: no SUB call at all.
       {"S(1, \"a\", 3)\nEND\nSUB S(A%, B$)\nEND_SUB", "(32) Illegal instruction. Line : 1"},
+      // ... but an error in an argument before the last parameter's is the call's.
+      {"S(1 +, \"a\", 3)\nEND\nSUB S(A%, B$)\nEND_SUB", "(29) Not correct arithmetic expression : *"},
       {"S\nEND\nSUB S()\nEND_SUB", "(32) Illegal instruction. Line : 1"},
       {"S(1)\nEND\nSUB S()\nEND_SUB", "(156) Not correct parameter number in SUB call. Line : 1"},
       {"FOO(1)", "(32) Illegal instruction. Line : 1"},

@@ -22,6 +22,9 @@ void Init_Table_Labels();
 // Bumped whenever the label table is emptied: a declared label keeps its
 // statement while the generation lasts (labels are never declared twice).
 extern uint64_t Generation_Labels;
+// Changes each time the SUB table is built: what a statement keeps of the SUBs
+// (their entries, their locals' full names) holds while it lasts.
+extern uint64_t Generation_Sub;
 bool Insere_Label(const std::string& nom, int32_t index);
 bool Is_Label(const std::string& nom, int32_t& index);
 bool Controle_Label(const std::string& nom);

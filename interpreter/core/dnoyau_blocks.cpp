@@ -207,6 +207,8 @@ int32_t Boucle_Repeat_Englobante(int32_t ligne) {
                     [](const Tableau_Boucles_Repeat& t) { return t.Ligne_Until; });
 }
 
+uint64_t Generation_Sub = 0;
+
 int32_t Entree_Sub_Par_Nom(const std::string& nom) {
   auto it = g_sub_par_nom.find(nom);
   return it == g_sub_par_nom.end() ? 0 : it->second;
@@ -543,6 +545,7 @@ void Controle_Structure_SUB() {
   TForm1& f = *Form1;
   Nombre_Sub = 0;
   Nombre_End_Sub = 0;
+  ++Generation_Sub;
   Efface(Table_Sub, f.Capacite_Sub);
   g_sub_par_nom.clear();
   const std::vector<std::string> u = Instructions_Majuscules();

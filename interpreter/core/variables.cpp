@@ -592,6 +592,8 @@ bool Cherche_Variable_Locale(const std::string& nom, int32_t& index) {
   return Cherche_Exact(local, index);
 }
 
+bool Cherche_Variable_Exacte(std::string_view nom, int32_t& index) { return Cherche_Exact(nom, index); }
+
 bool Variable_Existe(const std::string& nom) {
   int32_t k = 0;
   return Cherche_Variable_Vue(nom, k);

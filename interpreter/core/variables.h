@@ -56,6 +56,8 @@ extern Pool_2D<std::string> Valeurs_Chaines_2D;
 // Lookup (inside a SUB the local name SUB!NAME first).
 bool Cherche_Variable(const std::string& nom, int32_t& index);
 bool Cherche_Variable_Locale(const std::string& nom, int32_t& index);
+// The entry of exactly that name (no local first, no change of case).
+bool Cherche_Variable_Exacte(std::string_view nom, int32_t& index);
 bool Variable_Existe(const std::string& nom);
 int32_t Type_Variable(const std::string& nom);
 bool Est_Parametre_Sub(const std::string& nom, int32_t sub);

@@ -97,8 +97,8 @@ void Affecte_Cible_Preparee(int32_t index, int32_t type, int32_t i, int32_t j, E
 namespace {
 
 bool Memoire_Valide(const Memoire_Instruction& m) {
-  return m.Prete && m.Generation == Generation_Variables && m.Contexte == Contexte_Variables() &&
-         m.Entiers[5] == Form1->Longueur_Max_Nom;
+  return m.Prete && m.Entiers[2] <= 1 && m.Generation == Generation_Variables &&
+         m.Contexte == Contexte_Variables() && m.Entiers[5] == Form1->Longueur_Max_Nom;
 }
 void Remplit_Memoire(Memoire_Instruction& m, int32_t index, int32_t type, int32_t genre) {
   m.Prete = true;
@@ -210,46 +210,45 @@ int32_t Nombre_Arguments(const std::string& liste) {
   return n;
 }
 
-// Calls SUB entry e with the argument list: false when the statement is no
-// SUB call after all (more arguments than parameters).
-bool Appel_Sub(int32_t e, const std::string& liste) {
-  TForm1& f = *Form1;
-  const Tableau_Sub& sub = Table_Sub[static_cast<size_t>(e)];
-  const int32_t n = sub.Nombre_Parametres;
-  std::string reste = liste;
-  for (int32_t k = 1; k <= n; ++k) {
-    const int32_t c = Position_Virgule_Entre_Parametres(reste);
-    std::string argument;
-    if (c > 0) {
-      if (k == n) return false;
-      argument = reste.substr(0, static_cast<size_t>(c) - 1);
-      reste.erase(0, static_cast<size_t>(c));
-    } else {
-      argument = reste;  // the last argument serves every further parameter
-    }
+// A SUB call statement keeps in its memory the SUB entry (Entiers[0]), the
+// argument count (Entiers[3]) and, one per parameter, the text of its
+// argument (the last argument serves every further parameter).
+constexpr int32_t kGenre_Appel_Sub = 2;
+
+// Evaluates the arguments 1 to nombre of the call kept in m into the
+// parameters; false after an error.
+bool Passe_Arguments(const Tableau_Sub& sub, Memoire_Instruction& m, int32_t nombre) {
+  for (int32_t k = 1; k <= nombre; ++k) {
     const std::string& nom = sub.Noms_Parametres[static_cast<size_t>(k)];
     const int32_t type = sub.Types_Parametres[static_cast<size_t>(k)];
-    bool faute;
+    Expression_Preparee& argument = m.Liste[static_cast<size_t>(k) - 1];
     if (type == 2) {
-      std::string s = Chaine(argument, faute);
-      if (faute) { Erreur_Execution(29); return true; }
+      std::string s = Evalue_Expression_Chaine(argument);
+      if (Erreur_Evaluation != 0) { Erreur_Execution(29); return false; }
       int32_t index;
-      if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return true; }
+      if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return false; }
       Ecrit_Valeur_Chaine(index, s);
     } else {
-      double x = Numerique(argument, faute);
-      if (faute) { Erreur_Execution(29); return true; }
+      double x = Evalue_Expression_Numerique(argument);
+      if (Erreur_Evaluation != 0) { Erreur_Execution(29); return false; }
       int32_t index;
-      if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return true; }
+      if (!Cherche_Variable(nom, index)) { Erreur_Execution(28); return false; }
       if (type == 1)
         Ecrit_Valeur_Entiere(index, Entier_32(Arrondi(x)));
       else
         Ecrit_Valeur_Reelle(index, x);
     }
   }
-  if (Nombre_Arguments(liste) != n) { Erreur_Execution(156); return true; }
+  return true;
+}
+
+// Enters SUB entry e once its parameters are set.
+void Entre_Sub(int32_t e, int32_t nombre_arguments) {
+  TForm1& f = *Form1;
+  const Tableau_Sub& sub = Table_Sub[static_cast<size_t>(e)];
+  if (nombre_arguments != sub.Nombre_Parametres) { Erreur_Execution(156); return; }
   // The call stack holds 1000 calls; a deeper call is refused.
-  if (Nombre_Retours_Sub >= kMax_Appels_Sub) { Erreur_Structure(27); return true; }
+  if (Nombre_Retours_Sub >= kMax_Appels_Sub) { Erreur_Structure(27); return; }
   Dans_Sub = 1;
   Index_Sub_Courante = e;
   Nom_Sub_Courante = sub.Nom_Sub;
@@ -258,6 +257,56 @@ bool Appel_Sub(int32_t e, const std::string& liste) {
   Liste_Sub_Appelees.push_back(sub.Nom_Sub);
   f.Suite_Sur_Ligne = 0;
   f.Ligne_Courante = sub.Ligne_Sub;
+}
+
+// The call kept in m, when it is still the one its statement makes.
+bool Appel_Memorise(const Memoire_Instruction& m) {
+  return m.Prete && m.Entiers[2] == kGenre_Appel_Sub && m.Generation == Generation_Sub &&
+         m.Entiers[5] == Form1->Longueur_Max_Nom;
+}
+
+void Appel_Sub_Memorise(Memoire_Instruction& m) {
+  const int32_t e = m.Entiers[0];
+  const int32_t nombre_arguments = m.Entiers[3];
+  if (!Passe_Arguments(Table_Sub[static_cast<size_t>(e)], m, Table_Sub[static_cast<size_t>(e)].Nombre_Parametres))
+    return;
+  Entre_Sub(e, nombre_arguments);
+}
+
+// Calls SUB entry e with the argument list: false when the statement is no
+// SUB call after all (more arguments than parameters; the arguments before
+// the last parameter's are still evaluated into their parameters). A call
+// whose statement has no "=" is kept in the statement's memory.
+bool Appel_Sub(int32_t e, const std::string& liste, bool memorisable) {
+  Memoire_Instruction& m = Memoire_Instruction_Courante();
+  const Tableau_Sub& sub = Table_Sub[static_cast<size_t>(e)];
+  const int32_t n = sub.Nombre_Parametres;
+  m.Prete = false;
+  m.Liste.resize(static_cast<size_t>(std::max(n, 0)));
+  std::string reste = liste;
+  bool trop = false;
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t c = Position_Virgule_Entre_Parametres(reste);
+    if (c > 0) {
+      if (k == n) {
+        trop = true;
+        break;
+      }
+      m.Liste[static_cast<size_t>(k) - 1].Change(std::string_view(reste).substr(0, static_cast<size_t>(c) - 1));
+      reste.erase(0, static_cast<size_t>(c));
+    } else {
+      m.Liste[static_cast<size_t>(k) - 1].Change(reste);
+    }
+  }
+  // An error in those arguments still ends the statement.
+  if (trop) return !Passe_Arguments(sub, m, n - 1);
+  m.Entiers[0] = e;
+  m.Entiers[2] = kGenre_Appel_Sub;
+  m.Entiers[3] = Nombre_Arguments(liste);
+  m.Entiers[5] = Form1->Longueur_Max_Nom;
+  m.Generation = Generation_Sub;
+  m.Prete = memorisable;
+  if (Passe_Arguments(sub, m, n)) Entre_Sub(e, m.Entiers[3]);
   return true;
 }
 
@@ -370,9 +419,46 @@ void Declare_Liste(bool local) {
 
 void Bloc_DIM() { Declare_Liste(false); }
 
+// A DIM_LOCAL of scalars keeps in its memory the full names of its locals
+// for the SUB it ran in (Entiers[0]), so that each call makes them without
+// reading the list again; the names are checked and made in the same order.
 void Bloc_DIM_LOCAL() {
   if (Dans_Sub == 0) { Erreur_Execution(153); return; }
-  Declare_Liste(true);
+  Memoire_Instruction& m = Memoire_Instruction_Courante();
+  if (!(m.Prete && m.Generation == Generation_Sub && m.Entiers[0] == Index_Sub_Courante &&
+        m.Entiers[5] == Form1->Longueur_Max_Nom)) {
+    m.Prete = false;
+    m.Liste.clear();
+    std::string liste = Form1->Parametre1;
+    std::string item;
+    bool scalaires = true;
+    while (scalaires && Extrait_Gauche_DIM(liste, item)) {
+      scalaires = !item.empty() && item.back() != ')' && Nom_Variable_Valide(item);
+      if (scalaires) m.Liste.emplace_back(Nom_Sub_Courante + "!" + item);
+    }
+    if (!scalaires) {
+      m.Liste.clear();
+      Declare_Liste(true);
+      return;
+    }
+    m.Prete = true;
+    m.Generation = Generation_Sub;
+    m.Entiers[0] = Index_Sub_Courante;
+    m.Entiers[5] = Form1->Longueur_Max_Nom;
+  }
+  for (const Expression_Preparee& local : m.Liste) {
+    const std::string& nom = local.Texte();
+    int32_t index;
+    if (Cherche_Variable_Exacte(nom, index)) { Erreur_Execution(35); return; }
+    Marque_Locaux();
+    const Creation_Locale creation;
+    if (nom.back() == '%')
+      Cree_Variable_Entiere(nom);
+    else if (nom.back() == '$')
+      Cree_Variable_Chaine(nom);
+    else
+      Cree_Variable_Reelle(nom);
+  }
 }
 
 // ---------------------------------------------------------------- FREE, POKE
@@ -437,6 +523,10 @@ int Chemin_Sans_Mot_Cle() {
   TForm1& f = *Form1;
   {
     Memoire_Instruction& m = Memoire_Instruction_Courante();
+    if (Appel_Memorise(m)) {
+      Appel_Sub_Memorise(m);
+      return kSans_Mot_Cle_Fait;
+    }
     if (Memoire_Valide(m)) {
       const int32_t index = m.Entiers[0], type = m.Entiers[1];
       if (m.Entiers[2] == 0) {
@@ -471,7 +561,8 @@ int Chemin_Sans_Mot_Cle() {
       const std::string nom = u.substr(0, q);
       if (Nom_Variable_Valide(nom)) {
         const int32_t e = Entree_Sub_Par_Nom(nom);
-        if (e != 0 && Appel_Sub(e, w.substr(q + 1, w.size() - q - 2))) return kSans_Mot_Cle_Fait;
+        if (e != 0 && Appel_Sub(e, w.substr(q + 1, w.size() - q - 2), p == std::string::npos))
+          return kSans_Mot_Cle_Fait;
       }
     }
   }

@@ -7,6 +7,7 @@
 // Generation_Variables and Contexte_Variables() are those it saw.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "interpreter/core/expression.h"
 
@@ -16,6 +17,7 @@ struct Memoire_Instruction {
   uint64_t Contexte = 0;    // for the handler: e.g. Contexte_Variables() when filled
   int32_t Entiers[6] = {};
   Expression_Preparee Expressions[2];
+  std::vector<Expression_Preparee> Liste;  // for the handler: a list of texts, ready to evaluate
   std::string Texte;  // for the handler: a text of the statement it shows
 };
 
