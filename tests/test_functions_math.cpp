@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/number_format.h"
 #include "interpreter/core/expression.h"
 #include "interpreter/core/expression_plan.h"
+#include "interpreter/core/functions.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 #include "tests/harness.h"
@@ -325,3 +327,31 @@ TEST_F(FonctionsMath, ReplayedPlansGiveTheFullResults) {
 }
 
 }  // namespace
+
+// The short reduction of COS, SIN and TAN gives the library's double on
+// random arguments of every size it serves, on the angles a program in
+// degrees makes, and around the multiples of pi/2 where it loses digits.
+TEST(Trigonometrie, GivesTheLibrarysDoubles) {
+  std::mt19937_64 alea(20261226);
+  std::uniform_real_distribution<double> grand(-1100000.0, 1100000.0), petit(-8.0, 8.0);
+  std::vector<long double> x;
+  for (int i = 0; i < 150000; ++i) {
+    x.push_back(static_cast<long double>(grand(alea)));
+    x.push_back(static_cast<long double>(petit(alea)));
+    x.push_back(static_cast<long double>(i) / 1000 / 57.295779513082320873L);
+  }
+  const long double pi_sur_2 = 1.5707963267948966192313216916397514L;
+  for (int m = -20000; m <= 20000; ++m)
+    for (long double d : {0.0L, 1e-7L, -2e-6L, 3e-5L, 1e-12L})
+      x.push_back(static_cast<long double>(m) * pi_sur_2 + d);
+  for (char f : {'C', 'S', 'T'}) {
+    int ecarts = 0;
+    for (long double v : x) {
+      const long double attendu =
+          f == 'C' ? std::cos(v) : f == 'S' ? std::sin(v) : std::tan(v);
+      if (Trigonometrie(f, v) != static_cast<double>(attendu) && ++ecarts <= 5)
+        ADD_FAILURE() << f << " of " << static_cast<double>(v);
+    }
+    EXPECT_EQ(ecarts, 0) << f;
+  }
+}

@@ -81,3 +81,7 @@ void Enregistre_Fonctions_Objets();
 void Enregistre_Fonctions_Systeme();
 // Registers every family once; the registry calls it on first use.
 void Installe_Fonctions();
+
+// COS, SIN or TAN (fonction 'C', 'S' or 'T') of an angle in radians, computed
+// in extended precision and stored as a double: the library's result.
+double Trigonometrie(char fonction, long double x);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "interpreter/core/functions.h"
 #include "interpreter/core/nombre_15.h"
@@ -30,6 +31,61 @@ double En_Double(long double v) {
   }
   return static_cast<double>(v);
 }
+
+// Past pi/4 the library reduces an extended argument by pi/2 with a long
+// multiple-precision product. Up to 2^20 a reduction by pi/2 in four parts
+// (each of the first three times the quotient is exact) gives the function
+// within a few units of the extended format's last place of the library's
+// value; both then give the same double unless the value lies near a point
+// halfway between two doubles, where the library computes it. An argument
+// close to a multiple of pi/2, whose remainder the reduction would lose
+// digits of, goes to the library as well.
+constexpr long double kDeux_Sur_Pi = 0.636619772367581343075535053490057448L;
+constexpr long double kPi_Sur_2_1 = 1.57079632673412561417e+00L;  // 33 bits each
+constexpr long double kPi_Sur_2_2 = 6.07710050630396597660e-11L;
+constexpr long double kPi_Sur_2_3 = 2.02226624871116645580e-21L;
+constexpr long double kPi_Sur_2_4 = 8.47842766036889956997e-32L;
+static_assert(LDBL_MANT_DIG == 64, "the extended format has a 64-bit significand");
+
+// Whether v stored as a double rounds the same way from anywhere within 64
+// units of its last place: the 11 bits a double drops are far from half.
+bool Loin_Du_Milieu(long double v) {
+  uint64_t significande;
+  std::memcpy(&significande, &v, sizeof significande);
+  const int bas = static_cast<int>(significande & 0x7FF);
+  return bas > 0x400 + 64 || bas < 0x400 - 64;
+}
+
+long double Trigonometrie_Bibliotheque(char fonction, long double x) {
+  return fonction == 'C' ? std::cos(x) : fonction == 'S' ? std::sin(x) : std::tan(x);
+}
+
+}  // namespace
+
+double Trigonometrie(char fonction, long double x) {
+  const long double ax = std::fabs(x);
+  if (ax > 0.785L && ax < 1048576.0L) {
+    const long double n = __builtin_rintl(x * kDeux_Sur_Pi);
+    long double r = x - n * kPi_Sur_2_1;
+    r -= n * kPi_Sur_2_2;
+    r -= n * kPi_Sur_2_3;
+    r -= n * kPi_Sur_2_4;
+    if (std::fabs(r) > 1e-6L) {
+      const int q = static_cast<int>(static_cast<int64_t>(n) & 3);
+      long double v;
+      if (fonction == 'S')
+        v = q == 0 ? sinl(r) : q == 1 ? cosl(r) : q == 2 ? -sinl(r) : -cosl(r);
+      else if (fonction == 'C')
+        v = q == 0 ? cosl(r) : q == 1 ? -sinl(r) : q == 2 ? -cosl(r) : sinl(r);
+      else
+        v = (q & 1) ? -1 / tanl(r) : tanl(r);
+      if (Loin_Du_Milieu(v)) return static_cast<double>(v);
+    }
+  }
+  return En_Double(Trigonometrie_Bibliotheque(fonction, x));
+}
+
+namespace {
 
 void Resultat(Appel_Fonction& a, long double v) {
   a.Resultat_Reel(static_cast<long double>(En_Double(v)));
@@ -77,9 +133,7 @@ bool Fonction_ATN(Appel_Fonction& a) {
 
 // COS, SIN, TAN.
 bool Fonction_Trigonometrique(Appel_Fonction& a) {
-  const long double x = Angle(a.Reel(1));
-  const char c = a.Nom[0];
-  Resultat(a, c == 'C' ? std::cos(x) : c == 'S' ? std::sin(x) : std::tan(x));
+  a.Resultat_Reel(static_cast<long double>(Trigonometrie(a.Nom[0], Angle(a.Reel(1)))));
   return true;
 }
 
