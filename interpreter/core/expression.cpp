@@ -124,14 +124,18 @@ bool Logique_De(Expression_Lexee& e, int plan = -1) {
 
 // The lexed form that a prepared expression keeps (0: trimmed, for the
 // numeric entry point; 1: as written).
-Expression_Lexee& Entree_De(Expression_Preparee& p, int forme) {
+[[gnu::noinline]] Expression_Lexee& Lexe_Preparee(Expression_Preparee& p, int forme) {
+  p.Entrees[forme] = &Lexe_Expression(forme == 0 ? Sans_Blancs_Bords(p.Texte()) : std::string_view(p.Texte()));
+  p.Epoques[forme] = Epoque_Cache_Lexeur;
+  return *p.Entrees[forme];
+}
+
+inline Expression_Lexee& Entree_De(Expression_Preparee& p, int forme) {
   Verifie_Cache_Lexeur();
-  auto*& entree = p.Entrees[forme];
-  if (entree == nullptr || p.Epoques[forme] != Epoque_Cache_Lexeur) {
-    entree = &Lexe_Expression(forme == 0 ? Sans_Blancs_Bords(p.Texte()) : std::string_view(p.Texte()));
-    p.Epoques[forme] = Epoque_Cache_Lexeur;
-  }
-  return *entree;
+  Expression_Lexee* entree = p.Entrees[forme];
+  if (entree != nullptr && p.Epoques[forme] == Epoque_Cache_Lexeur) [[likely]]
+    return *entree;
+  return Lexe_Preparee(p, forme);
 }
 
 }  // namespace

@@ -645,7 +645,7 @@ void Jeton_Final(const Plan_Reduction& plan, const Expression_Lexee& e, std::str
 }
 
 // ---------------------------------------------------------------- signatures
-void Resout_Noms(Expression_Lexee& e) {
+[[gnu::noinline]] void Resout_Noms(Expression_Lexee& e) {
   Resolution_Noms& r = e.Resolution;
   r.Generation = Generation_Variables;
   r.Contexte = Contexte_Variables();
@@ -689,6 +689,11 @@ void Note_Hors_Plan() {
 
 namespace {
 
+[[gnu::noinline]] void Commence_Enregistrement(Expression_Lexee& e, Mode_Plan mode, uint64_t signature) {
+  g_enregistreur.Commence(e, mode, signature);
+  Plan_Enregistre = &g_enregistreur;
+}
+
 // The plan replayed for e, or null (no plan fits, or its replay gave up; a
 // recording may then be under way).
 const Plan_Reduction* Rejoue_Pour(Expression_Lexee& e, Mode_Plan mode) {
@@ -709,8 +714,7 @@ const Plan_Reduction* Rejoue_Pour(Expression_Lexee& e, Mode_Plan mode) {
     return plan;
   }
   if (plan != nullptr && plan->Echecs >= kMax_Echecs) return nullptr;
-  g_enregistreur.Commence(e, mode, r.Signature);
-  Plan_Enregistre = &g_enregistreur;
+  Commence_Enregistrement(e, mode, r.Signature);
   return nullptr;
 }
 

@@ -232,7 +232,8 @@ Analyse_Instruction g_hors_cache;
 
 // The analysis of statement s run at Ligne_Courante; principale: s is the
 // statement stored at that index.
-Analyse_Instruction& Analyse_Courante(const TForm1& f, const std::string& s, bool principale) {
+[[gnu::noinline]] Analyse_Instruction& Analyse_Courante_Lente(const TForm1& f, const std::string& s,
+                                                             bool principale) {
   if (f.Ligne_Courante < 0 || static_cast<size_t>(f.Ligne_Courante) >= f.Instructions.size()) {
     Analyse(s, g_hors_cache);
     return g_hors_cache;
@@ -241,8 +242,6 @@ Analyse_Instruction& Analyse_Courante(const TForm1& f, const std::string& s, boo
   if (g_cache.size() < f.Instructions.size()) g_cache.resize(f.Instructions.size());
   if (!g_cache[i]) g_cache[i] = std::make_unique<Cache_Ligne>();
   Cache_Ligne& c = *g_cache[i];
-  if (principale && c.source == &s && c.generation == Generation_Boucle && c.principale.pret)
-    return c.principale;
   if (c.principale.pret && Memes_Textes(c.principale.texte, s)) {
     if (principale) {
       c.source = &s;
@@ -260,6 +259,18 @@ Analyse_Instruction& Analyse_Courante(const TForm1& f, const std::string& s, boo
     c.generation = Generation_Boucle;
   }
   return cible;
+}
+
+// The stored statement met again in the same main loop is the text its
+// analysis was last found equal to.
+inline Analyse_Instruction& Analyse_Courante(const TForm1& f, const std::string& s, bool principale) {
+  const size_t i = static_cast<size_t>(f.Ligne_Courante);
+  if (principale && i < g_cache.size()) {
+    const Cache_Ligne* c = g_cache[i].get();
+    if (c != nullptr && c->source == &s && c->generation == Generation_Boucle && c->principale.pret) [[likely]]
+      return g_cache[i]->principale;
+  }
+  return Analyse_Courante_Lente(f, s, principale);
 }
 
 // The parameters show the template's parts, the missing ones an empty text;
