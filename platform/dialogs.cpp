@@ -11,8 +11,9 @@
 namespace {
 Couche_Plateforme g_defaut;
 Couche_Plateforme* g_couche = &g_defaut;
-bool g_terminaison = false;
 }  // namespace
+
+bool Terminaison_Application = false;
 
 int Couche_Plateforme::Boite_Message(const std::string& texte, const std::string& titre,
                                      Genre_Boite genre, Boutons_Boite boutons) {
@@ -68,7 +69,7 @@ bool Couche_Plateforme::Dialogue_Fichier(QFileDialog& dialogue, std::string& che
 }
 
 void Couche_Plateforme::Terminer_Application() {
-  g_terminaison = true;
+  Terminaison_Application = true;
   // Leaves the message loop once control reaches it; before exec() the flag
   // tells the program entry not to start the loop.
   QCoreApplication::exit(0);
@@ -76,5 +77,4 @@ void Couche_Plateforme::Terminer_Application() {
 
 Couche_Plateforme& Plateforme() { return *g_couche; }
 void Installe_Plateforme(Couche_Plateforme* couche) { g_couche = couche ? couche : &g_defaut; }
-bool Terminaison_Demandee() { return g_terminaison; }
-void Annule_Terminaison() { g_terminaison = false; }
+void Annule_Terminaison() { Terminaison_Application = false; }

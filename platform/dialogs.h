@@ -34,5 +34,7 @@ Couche_Plateforme& Plateforme();
 void Installe_Plateforme(Couche_Plateforme* couche);
 
 // True once the application was asked to terminate.
-bool Terminaison_Demandee();
+// Whether the application was asked to terminate.
+extern bool Terminaison_Application;
+inline bool Terminaison_Demandee() { return Terminaison_Application; }
 void Annule_Terminaison();

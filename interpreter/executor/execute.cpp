@@ -314,15 +314,16 @@ bool Applique_Modele(Modele m) {
 const std::string* Instruction_Differee = nullptr;
 uint64_t Generation_Boucle = 0;
 
+std::unique_ptr<Memoire_Instruction>* Memoire_Courante = nullptr;
+
 namespace {
-std::unique_ptr<Memoire_Instruction>* g_memoire_courante = nullptr;
 Memoire_Instruction g_memoire_vide;
 }  // namespace
 
-Memoire_Instruction& Memoire_Instruction_Courante() {
-  if (g_memoire_courante != nullptr) {
-    if (!*g_memoire_courante) *g_memoire_courante = std::make_unique<Memoire_Instruction>();
-    return **g_memoire_courante;
+Memoire_Instruction& Memoire_Instruction_Courante_Lente() {
+  if (Memoire_Courante != nullptr) {
+    if (!*Memoire_Courante) *Memoire_Courante = std::make_unique<Memoire_Instruction>();
+    return **Memoire_Courante;
   }
   g_memoire_vide = Memoire_Instruction{};
   return g_memoire_vide;
@@ -338,9 +339,9 @@ void Execute_Instruction() {
   // The memory of an enclosing statement comes back when this one ends.
   struct Garde_Memoire {
     std::unique_ptr<Memoire_Instruction>* avant;
-    ~Garde_Memoire() { g_memoire_courante = avant; }
-  } garde_memoire{g_memoire_courante};
-  g_memoire_courante = &a.memoire;
+    ~Garde_Memoire() { Memoire_Courante = avant; }
+  } garde_memoire{Memoire_Courante};
+  Memoire_Courante = &a.memoire;
   f.Code_Instruction = 0;
   f.Instruction_Ecrite.Montre(a.texte);
   f.Instruction_Courante.Montre(a.majuscules);

@@ -6,6 +6,7 @@
 // that is still right: table indexes of variables, for example, hold while
 // Generation_Variables and Contexte_Variables() are those it saw.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,4 +24,12 @@ struct Memoire_Instruction {
 
 // The memory of the statement that Execute_Instruction is running. A handler
 // takes it before anything that may run other statements (events, dialogs).
-Memoire_Instruction& Memoire_Instruction_Courante();
+Memoire_Instruction& Memoire_Instruction_Courante_Lente();
+// Where Execute_Instruction keeps the running statement's memory (null
+// outside a statement).
+extern std::unique_ptr<Memoire_Instruction>* Memoire_Courante;
+inline Memoire_Instruction& Memoire_Instruction_Courante() {
+  if (Memoire_Courante != nullptr && *Memoire_Courante) [[likely]]
+    return **Memoire_Courante;
+  return Memoire_Instruction_Courante_Lente();
+}
