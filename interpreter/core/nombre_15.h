@@ -121,10 +121,11 @@ inline bool Valeur_Relue_Rapide(long double v, long double a, long double& relue
   const int k = 14 - e;
   const long double y = a * kPuissances10_Etendues[k];
   if (!(y >= 100000000000001.0L && y < 999999999999998.0L)) return false;
-  const long double t = __builtin_truncl(y);
-  const long double f = y - t;
-  if (f > 0.4999L && f < 0.5001L) return false;
-  const long double q = f < 0.5L ? t : t + 1.0L;
+  // The nearest integer in the processor's rounding: no change of the
+  // rounding mode, which a truncation would need.
+  const long double q = __builtin_rintl(y);
+  const long double f = y - q;
+  if (f > 0.4999L || f < -0.4999L) return false;
   relue = q / kPuissances10_Etendues[k];
   if (v < 0) relue = -relue;
   return true;
