@@ -7,7 +7,11 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <string_view>
 
 #include "common/cp1252.h"
@@ -246,14 +250,60 @@ void Bloc_EXIT_REPEAT() {
 // WHILE and UNTIL serve the message queue on the first pass of a run and then
 // on the first pass after a millisecond without it, so events, timers, Stop
 // and the close of the main form are served within a millisecond while a
-// tight loop does not spend its time polling.
-using Horloge = std::chrono::steady_clock;
-Horloge::time_point g_derniere_pompe{};
+// tight loop does not spend its time polling. Reading the clock on every pass
+// would cost a loop a quarter of its time: a ticker thread, woken by each
+// serving, raises Pompe_Due once the millisecond is over, and a pass only
+// reads that flag. The ticker sleeps while no loop serves the queue.
+class Minuterie_Pompe {
+ public:
+  std::atomic<bool> Pompe_Due{true};
+
+  // The next millisecond starts now.
+  void Arme() {
+    {
+      std::lock_guard<std::mutex> garde(m_);
+      if (!fil_.joinable()) fil_ = std::thread([this] { Boucle(); });
+      arme_ = true;
+    }
+    cv_.notify_one();
+  }
+
+  ~Minuterie_Pompe() {
+    {
+      std::lock_guard<std::mutex> garde(m_);
+      fin_ = true;
+    }
+    cv_.notify_one();
+    if (fil_.joinable()) fil_.join();
+  }
+
+ private:
+  void Boucle() {
+    std::unique_lock<std::mutex> verrou(m_);
+    for (;;) {
+      cv_.wait(verrou, [this] { return arme_ || fin_; });
+      if (fin_) return;
+      arme_ = false;
+      // Woken again by an early Arme (a new run), the wait starts again.
+      if (cv_.wait_for(verrou, std::chrono::microseconds(950), [this] { return arme_ || fin_; }))
+        continue;
+      Pompe_Due.store(true, std::memory_order_release);
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::thread fil_;
+  bool arme_ = false, fin_ = false;
+};
+Minuterie_Pompe g_minuterie;
 
 void Pompe_Boucle() {
-  if (Horloge::now() - g_derniere_pompe < std::chrono::milliseconds(1)) return;
+  if (!g_minuterie.Pompe_Due.load(std::memory_order_acquire)) [[likely]]
+    return;
+  g_minuterie.Pompe_Due.store(false, std::memory_order_relaxed);
   QCoreApplication::processEvents();
-  g_derniere_pompe = Horloge::now();
+  g_minuterie.Arme();
 }
 
 // WHILE and UNTIL find their partner (trouve: an entry was found, cible: where
@@ -518,7 +568,7 @@ void Bloc_RESTORE_LABEL() {
 
 }  // namespace
 
-void Debut_Execution_Boucles() { g_derniere_pompe = {}; }
+void Debut_Execution_Boucles() { g_minuterie.Pompe_Due.store(true, std::memory_order_relaxed); }
 
 void Enregistre_Blocs_Controle() {
   Enregistre_Bloc(2001, Bloc_IF);
