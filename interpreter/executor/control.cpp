@@ -149,17 +149,34 @@ struct Etat_For {
 };
 std::vector<Etat_For> g_etat_for;
 
+// FOR keeps in its memory its start, end and step, ready to evaluate, and the
+// table index of its variable with the generation and context it holds for.
 void Bloc_FOR() {
   TForm1& f = *Form1;
   const std::string& v = f.Parametre1;
+  Memoire_Instruction& m = Memoire_Instruction_Courante();
+  if (m.Entiers[4] == 0) {
+    m.Expressions[0].Change(f.Parametre2);
+    m.Expressions[1].Change(f.Parametre3);
+    m.Liste.assign(1, Expression_Preparee(f.Parametre4));
+    m.Entiers[4] = 1;
+  }
   int32_t index;
-  if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
+  if (m.Prete && m.Generation == Generation_Variables && m.Contexte == Contexte_Variables()) {
+    index = m.Entiers[0];
+  } else {
+    if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
+    // The full name of a local is looked up again each time (see Contexte_Variables).
+    m.Prete = v.find('!') == std::string::npos;
+    m.Generation = Generation_Variables;
+    m.Contexte = Contexte_Variables();
+    m.Entiers[0] = index;
+  }
   const int32_t type = Table_Variables[static_cast<size_t>(index)].Code_Type;
   if (type != 1 && type != 3) { Erreur_Execution(41); return; }
   const int32_t ligne = f.Ligne_Courante;
-  bool faute;
-  double a = Numerique(f.Parametre2, faute);
-  if (faute) { Erreur_Execution(42); return; }
+  double a = Evalue_Expression_Numerique(m.Expressions[0]);
+  if (Erreur_Evaluation != 0) { Erreur_Execution(42); return; }
   if (type == 1)
     Ecrit_Valeur_Entiere(index, Entier_32(Arrondi(a)));
   else
@@ -170,11 +187,11 @@ void Bloc_FOR() {
   Tableau_Boucles_For& b = Table_Boucles_For[static_cast<size_t>(e)];
   b.Variable_For = v;
   b.Type_For = type;
-  double fin = Numerique(f.Parametre3, faute);
-  if (faute) { Erreur_Execution(44); return; }
+  double fin = Evalue_Expression_Numerique(m.Expressions[1]);
+  if (Erreur_Evaluation != 0) { Erreur_Execution(44); return; }
   b.Fin_For = fin;
-  double pas = Numerique(f.Parametre4, faute);
-  if (faute) { Erreur_Execution(45); return; }
+  double pas = Evalue_Expression_Numerique(m.Liste[0]);
+  if (Erreur_Evaluation != 0) { Erreur_Execution(45); return; }
   b.Pas_For = pas;
   if (g_etat_for.size() < Table_Boucles_For.size()) g_etat_for.resize(Table_Boucles_For.size());
   Etat_For& etat = g_etat_for[static_cast<size_t>(e)];
