@@ -149,8 +149,24 @@ struct Etat_For {
 };
 std::vector<Etat_For> g_etat_for;
 
+// The table index of FOR's or NEXT's variable, kept in the statement's memory
+// with the generation and context it holds for; false when there is none.
+bool Index_Variable(Memoire_Instruction& m, const std::string& v, int32_t& index) {
+  if (m.Prete && m.Generation == Generation_Variables && m.Contexte == Contexte_Variables()) {
+    index = m.Entiers[0];
+    return true;
+  }
+  if (!Cherche_Variable(v, index)) return false;
+  // The full name of a local is looked up again each time (see Contexte_Variables).
+  m.Prete = v.find('!') == std::string::npos;
+  m.Generation = Generation_Variables;
+  m.Contexte = Contexte_Variables();
+  m.Entiers[0] = index;
+  return true;
+}
+
 // FOR keeps in its memory its start, end and step, ready to evaluate, and the
-// table index of its variable with the generation and context it holds for.
+// index of its variable.
 void Bloc_FOR() {
   TForm1& f = *Form1;
   const std::string& v = f.Parametre1;
@@ -162,16 +178,7 @@ void Bloc_FOR() {
     m.Entiers[4] = 1;
   }
   int32_t index;
-  if (m.Prete && m.Generation == Generation_Variables && m.Contexte == Contexte_Variables()) {
-    index = m.Entiers[0];
-  } else {
-    if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
-    // The full name of a local is looked up again each time (see Contexte_Variables).
-    m.Prete = v.find('!') == std::string::npos;
-    m.Generation = Generation_Variables;
-    m.Contexte = Contexte_Variables();
-    m.Entiers[0] = index;
-  }
+  if (!Index_Variable(m, v, index)) { Erreur_Execution(28); return; }
   const int32_t type = Table_Variables[static_cast<size_t>(index)].Code_Type;
   if (type != 1 && type != 3) { Erreur_Execution(41); return; }
   const int32_t ligne = f.Ligne_Courante;
@@ -205,16 +212,7 @@ void Bloc_NEXT() {
   const std::string& v = f.Parametre1;
   int32_t index;
   Memoire_Instruction& m = Memoire_Instruction_Courante();
-  if (m.Prete && m.Generation == Generation_Variables && m.Contexte == Contexte_Variables()) {
-    index = m.Entiers[0];
-  } else {
-    if (!Cherche_Variable(v, index)) { Erreur_Execution(28); return; }
-    // The full name of a local is looked up again each time (see Contexte_Variables).
-    m.Prete = v.find('!') == std::string::npos;
-    m.Generation = Generation_Variables;
-    m.Contexte = Contexte_Variables();
-    m.Entiers[0] = index;
-  }
+  if (!Index_Variable(m, v, index)) { Erreur_Execution(28); return; }
   int32_t e = Entree_For_Par_Ligne_Next(f.Ligne_Courante);
   if (e == 0) { Erreur_Execution(58); return; }
   const Tableau_Boucles_For& b = Table_Boucles_For[static_cast<size_t>(e)];
