@@ -34,7 +34,6 @@ Couche_Plateforme& Plateforme();
 void Installe_Plateforme(Couche_Plateforme* couche);
 
 // True once the application was asked to terminate.
-// Whether the application was asked to terminate.
 extern bool Terminaison_Application;
 inline bool Terminaison_Demandee() { return Terminaison_Application; }
 void Annule_Terminaison();

@@ -815,14 +815,13 @@ void Ecrit_Element_Reel_2D(int32_t index, int32_t i, int32_t j, double v) {
 }
 
 // ---------------------------------------------------------------- deletion and reset
-void Supprime_Variable(int32_t index) {
-  if (index < 1 || index >= Prochaine_Variable) return;
-  ++Generation_Variables;
-  const int32_t k = index;
+namespace {
+
+// Entry k's storage, name and handle leave the indexes (the entry itself and
+// the later ones stay where they are).
+void Oublie_Entree(int32_t k) {
   Tableau_Variables& e = Table_Variables[static_cast<size_t>(k)];
   Libere_Tableau(e, k);
-
-  // Name index: the entry leaves, the later ones move down by one.
   if (Info_Nom* info = Index_Noms.Cherche(e.Nom)) {
     if (--info->nombre <= 0) {
       Index_Noms.Efface(e.Nom);
@@ -835,6 +834,15 @@ void Supprime_Variable(int32_t index) {
     }
   }
   if (e.Numero_Serie != 0) Index_Series.erase(e.Numero_Serie);
+}
+
+}  // namespace
+
+void Supprime_Variable(int32_t index) {
+  if (index < 1 || index >= Prochaine_Variable) return;
+  ++Generation_Variables;
+  const int32_t k = index;
+  Oublie_Entree(k);
   Retire_Des_Locaux(k);
   for (int32_t j = k + 1; j < Prochaine_Variable; ++j) {
     const Tableau_Variables& s = Table_Variables[static_cast<size_t>(j)];
@@ -869,16 +877,12 @@ bool Supprime_Locaux_Fin() {
       return false;
   }
   // From the last: each is then the last entry, and nothing moves.
-  for (int32_t k = Prochaine_Variable - 1; k >= Prochaine_Variable - n; --k) {
-    Tableau_Variables& e = Table_Variables[static_cast<size_t>(k)];
-    Libere_Tableau(e, k);
-    if (Info_Nom* info = Index_Noms.Cherche(e.Nom)) {
-      if (--info->nombre <= 0) Index_Noms.Efface(e.Nom);
-    }
-    if (e.Numero_Serie != 0) Index_Series.erase(e.Numero_Serie);
-    e = Tableau_Variables{};
+  for (int32_t j = 0; j < n; ++j) {
+    const int32_t k = Prochaine_Variable - 1;
+    Oublie_Entree(k);
+    Table_Variables[static_cast<size_t>(k)] = Tableau_Variables{};
+    --Prochaine_Variable;
   }
-  Prochaine_Variable -= n;
   l.presents = 0;
   ++Version_Locaux;
   return true;

@@ -268,9 +268,8 @@ bool Appel_Memorise(const Memoire_Instruction& m) {
 void Appel_Sub_Memorise(Memoire_Instruction& m) {
   const int32_t e = m.Entiers[0];
   const int32_t nombre_arguments = m.Entiers[3];
-  if (!Passe_Arguments(Table_Sub[static_cast<size_t>(e)], m, Table_Sub[static_cast<size_t>(e)].Nombre_Parametres))
-    return;
-  Entre_Sub(e, nombre_arguments);
+  const Tableau_Sub& sub = Table_Sub[static_cast<size_t>(e)];
+  if (Passe_Arguments(sub, m, sub.Nombre_Parametres)) Entre_Sub(e, nombre_arguments);
 }
 
 // Calls SUB entry e with the argument list: false when the statement is no
@@ -340,6 +339,16 @@ void Marque_Locaux() {
   g_locaux_possibles[e] = 1;
 }
 
+// Makes the scalar variable nom, of the type its last character gives.
+void Cree_Scalaire(const std::string& nom) {
+  if (nom.back() == '%')
+    Cree_Variable_Entiere(nom);
+  else if (nom.back() == '$')
+    Cree_Variable_Chaine(nom);
+  else
+    Cree_Variable_Reelle(nom);
+}
+
 // Declares one DIM item; false after an error.
 bool Declare(const std::string& item, bool local) {
   int32_t index;
@@ -354,14 +363,8 @@ bool Declare(const std::string& item, bool local) {
   if (item.empty() || item.back() != ')') {
     if (!Nom_Variable_Valide(item)) { Erreur_Execution(27); return false; }
     if (existe(item)) { Erreur_Execution(35); return false; }
-    const std::string nom = nom_complet(item);
     const Creation_Locale creation(local);
-    if (item.back() == '%')
-      Cree_Variable_Entiere(nom);
-    else if (item.back() == '$')
-      Cree_Variable_Chaine(nom);
-    else
-      Cree_Variable_Reelle(nom);
+    Cree_Scalaire(nom_complet(item));
     return true;
   }
   const size_t q = item.find('(');
@@ -452,12 +455,7 @@ void Bloc_DIM_LOCAL() {
     if (Cherche_Variable_Exacte(nom, index)) { Erreur_Execution(35); return; }
     Marque_Locaux();
     const Creation_Locale creation;
-    if (nom.back() == '%')
-      Cree_Variable_Entiere(nom);
-    else if (nom.back() == '$')
-      Cree_Variable_Chaine(nom);
-    else
-      Cree_Variable_Reelle(nom);
+    Cree_Scalaire(nom);
   }
 }
 
@@ -493,18 +491,19 @@ void Bloc_END_SUB() {
   if (Nombre_Retours_Sub == 0) { Erreur_Execution(152); return; }
   // The SUB's locals go; its parameters stay with their last values.
   const size_t marque = static_cast<size_t>(Index_Sub_Courante < 0 ? 0 : Index_Sub_Courante);
-  if (marque < g_locaux_possibles.size() && g_locaux_possibles[marque] && !Supprime_Locaux_Fin()) {
+  if (marque < g_locaux_possibles.size() && g_locaux_possibles[marque]) {
     g_locaux_possibles[marque] = 0;
-    const std::string prefixe = Nom_Sub_Courante + "!";
-    for (int32_t k = 1; k < Prochaine_Variable && static_cast<size_t>(k) < Table_Variables.size();) {
-      const std::string& nom = Table_Variables[static_cast<size_t>(k)].Nom;
-      if (Commence_Par(nom, prefixe) && !Est_Parametre_Sub(nom, Index_Sub_Courante))
-        Supprime_Variable(k);
-      else
-        ++k;
+    // Locals that are no longer the table's last entries are looked for by name.
+    if (!Supprime_Locaux_Fin()) {
+      const std::string prefixe = Nom_Sub_Courante + "!";
+      for (int32_t k = 1; k < Prochaine_Variable && static_cast<size_t>(k) < Table_Variables.size();) {
+        const std::string& nom = Table_Variables[static_cast<size_t>(k)].Nom;
+        if (Commence_Par(nom, prefixe) && !Est_Parametre_Sub(nom, Index_Sub_Courante))
+          Supprime_Variable(k);
+        else
+          ++k;
+      }
     }
-  } else if (marque < g_locaux_possibles.size()) {
-    g_locaux_possibles[marque] = 0;
   }
   f.Ligne_Courante = Pile_Retours_Sub[static_cast<size_t>(Nombre_Retours_Sub)];
   --Nombre_Retours_Sub;
