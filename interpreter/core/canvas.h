@@ -8,18 +8,45 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <cstdint>
+
+// What the platform can really hold. Coordinates and the sizes of controls
+// stay within the GDI coordinate range, -32768 to 32767; a window is at most
+// as large as the virtual desktop and its frame (as Windows keeps a window
+// within its largest tracking size). Backing images are bounded by the same
+// range and by a budget of pixels: a larger one cannot be made ("Out of
+// system resources", as a failed bitmap allocation).
+inline constexpr int kCoordonnee_Min = -32768;
+inline constexpr int kCoordonnee_Max = 32767;
+inline constexpr int64_t kPixels_Image_Max = int64_t{64} << 20;  // 256 MB at 32 bits a pixel
+
+// A coordinate within the range (saturating).
+int Borne_Coordonnee(int64_t v);
+// The size of a control within 0 .. 32767, or of a window (a widget that is
+// a window) within 0 .. its largest size on this desktop.
+QSize Borne_Taille(const QWidget* w, int64_t largeur, int64_t hauteur);
+// A new image of that size, bounded as above; throws Erreur_Externe when it
+// is too large or cannot be allocated. A size of 0 gives a null image.
+QImage Image_Bornee(int largeur, int hauteur, QImage::Format format);
 
 class Widget_Canevas : public QWidget {
   Q_OBJECT
  public:
   explicit Widget_Canevas(QWidget* parent = nullptr, Qt::WindowFlags f = {});
 
-  // The backing image, at least as large as the widget.
+  // The backing image, grown to at least the widget's size: for drawing and
+  // reading pixels. Throws Erreur_Externe when it cannot be that large.
   QImage& Image();
-  // Grows the backing image to at least the given size, keeping its pixels;
-  // new pixels take the widget's background colour.
+  // The backing image as it is: what has been drawn so far. Painting shows
+  // it and the background colour around it, so a window that only grows
+  // allocates nothing until something is drawn there.
+  const QImage& Image_Actuelle() const { return m_image; }
+  // Grows the backing image to at least the given size (bounded), keeping
+  // its pixels; new pixels take the widget's background colour.
   void Assure_Taille(int largeur, int hauteur);
   // Paints the whole backing image in one colour and repaints the widget.
   void Efface(const QColor& couleur);
@@ -46,7 +73,6 @@ class Widget_Canevas : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
 
  private:
   QImage m_image;

@@ -18,7 +18,7 @@ void TImage_Objet::paintEvent(QPaintEvent* e) {
   }
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
-  const QImage& image = Image();
+  const QImage& image = Image_Actuelle();
   if (!image.isNull()) p.drawImage(rect(), image);
 }
 

@@ -228,14 +228,13 @@ bool Est_Plein_Espace(QWidget* w) { return w->property(kPropriete_Plein_Espace).
 // Gives the picture's bitmap the size asked for: kept pixels stay, new ones
 // take the brush colour.
 void Redimensionne_Image(Widget_Canevas* c, const QImage& ancienne, int largeur, int hauteur) {
-  largeur = std::max(largeur, 0);
-  hauteur = std::max(hauteur, 0);
+  largeur = std::clamp(largeur, 0, kCoordonnee_Max);
+  hauteur = std::clamp(hauteur, 0, kCoordonnee_Max);
   QImage nouvelle;
   if (largeur > 0 && hauteur > 0) {
     QImage::Format format =
         ancienne.isNull() ? QImage::Format_ARGB32_Premultiplied : ancienne.format();
-    nouvelle = QImage(largeur, hauteur, format);
-    if (nouvelle.isNull()) throw Erreur_Externe("Out of system resources");
+    nouvelle = Image_Bornee(largeur, hauteur, format);
     if (!ancienne.isNull()) {
       nouvelle.setDotsPerMeterX(ancienne.dotsPerMeterX());
       nouvelle.setDotsPerMeterY(ancienne.dotsPerMeterY());
@@ -251,11 +250,19 @@ void Redimensionne_Image(Widget_Canevas* c, const QImage& ancienne, int largeur,
   c->update();
 }
 
+// The picture's bitmap before a change of size: as large as the control, or
+// as it is when the control is too large for one (so it can still shrink).
+QImage Bitmap_Avant(Widget_Canevas* c) {
+  try {
+    return c->Image();
+  } catch (const Erreur_Externe&) {
+    return c->Image_Actuelle();
+  }
+}
+
 Widget_Canevas* Canevas_Picture(int32_t n) {
   return Type_De(n) == kPICTURE ? qobject_cast<Widget_Canevas*>(Instance_De(n)) : nullptr;
 }
-
-int Taille(int32_t v) { return std::clamp(v, 0, QWIDGETSIZE_MAX); }
 
 // ---- TOP, LEFT, WIDTH, HEIGHT ----
 
@@ -286,16 +293,16 @@ void Geometrie(Cote cote) {
   w->setProperty(kPropriete_Plein_Espace, false);
   Widget_Canevas* image = n == 0 ? nullptr : Canevas_Picture(n);
   QImage ancienne;
-  if (image != nullptr) ancienne = image->Image();
+  if (image != nullptr) ancienne = Bitmap_Avant(image);
   switch (cote) {
-    case Cote::Haut: w->move(w->x(), valeur); break;
-    case Cote::Gauche: w->move(valeur, w->y()); break;
+    case Cote::Haut: w->move(w->x(), Borne_Coordonnee(valeur)); break;
+    case Cote::Gauche: w->move(Borne_Coordonnee(valeur), w->y()); break;
     case Cote::Largeur:
-      w->resize(Taille(valeur), w->height());
+      w->resize(Borne_Taille(w, valeur, w->height()));
       if (image != nullptr) Redimensionne_Image(image, ancienne, valeur, ancienne.height());
       break;
     case Cote::Hauteur:
-      w->resize(w->width(), Taille(valeur));
+      w->resize(Borne_Taille(w, w->width(), valeur));
       if (image != nullptr) Redimensionne_Image(image, ancienne, ancienne.width(), valeur);
       break;
   }
@@ -320,7 +327,7 @@ void Bloc_FULL_SPACE() {
   if (w == nullptr) return;
   Widget_Canevas* image = n == 0 ? nullptr : Canevas_Picture(n);
   QImage ancienne;
-  if (image != nullptr) ancienne = image->Image();
+  if (image != nullptr) ancienne = Bitmap_Avant(image);
   Met_Plein_Espace(w);
   if (image != nullptr) Redimensionne_Image(image, ancienne, w->width(), w->height());
 }
