@@ -160,11 +160,14 @@ TEST(Labels, TableAndSyntax) {
   EXPECT_TRUE(Syntaxe_Label(""));
 
   TForm1& f = *Form1;
+  // Statements set by hand stand in for an analysis of a source.
   f.Instructions = {"START:", "X = 1", "START:", "END:"};
+  ++Generation_Source;
   EXPECT_EQ(Cherche_Label_Dans_Source("START"), -2);
   EXPECT_EQ(Cherche_Label_Dans_Source("END"), 3);
   EXPECT_EQ(Cherche_Label_Dans_Source("NONE"), -1);
   f.Instructions = {"END:"};
+  ++Generation_Source;
   EXPECT_EQ(Cherche_Label_Dans_Source("END"), -1);
 
   Init_Table_Labels();

@@ -30,6 +30,9 @@ bool Is_Label(const std::string& nom, int32_t& index);
 bool Controle_Label(const std::string& nom);
 bool Syntaxe_Label(const std::string& nom);
 int32_t Cherche_Label_Dans_Source(const std::string& nom);
+// Moves on each analysis of a source into statements (the statements a
+// search of the source looks at have changed).
+extern uint64_t Generation_Source;
 
 // ---------------------------------------------------------------- splitters
 // Position of the first comma at parenthesis depth 0 (string literals are not

@@ -54,19 +54,36 @@ bool Syntaxe_Label(const std::string& nom) {
   return true;
 }
 
+uint64_t Generation_Source = 0;
+
+namespace {
+// The statements that end with ':' (label lines), upper-cased, each with the
+// index of its first statement or -2 when several hold it; built once for
+// the statements of one analysis.
+struct Lignes_Labels {
+  uint64_t generation = 0;
+  size_t taille = 0;
+  std::unordered_map<std::string, int32_t> index;
+};
+Lignes_Labels g_lignes_labels;
+}  // namespace
+
 int32_t Cherche_Label_Dans_Source(const std::string& nom) {
   const TStringList& instr = Form1->Instructions;
   if (instr.size() == 1) return -1;
-  const std::string cible = nom + ":";
-  int32_t trouve = -1;
-  for (size_t i = 0; i < instr.size(); ++i) {
-    if (instr[i].size() != cible.size()) continue;
-    if (Majuscules(instr[i]) == cible) {
-      if (trouve >= 0) return -2;
-      trouve = static_cast<int32_t>(i);
+  Lignes_Labels& l = g_lignes_labels;
+  if (l.generation != Generation_Source || l.taille != instr.size()) {
+    l.generation = Generation_Source;
+    l.taille = instr.size();
+    l.index.clear();
+    for (size_t i = 0; i < instr.size(); ++i) {
+      if (instr[i].empty() || instr[i].back() != ':') continue;
+      auto [it, nouveau] = l.index.emplace(Majuscules(instr[i]), static_cast<int32_t>(i));
+      if (!nouveau) it->second = -2;
     }
   }
-  return trouve;
+  auto it = l.index.find(nom + ":");
+  return it == l.index.end() ? -1 : it->second;
 }
 
 size_t Virgule_Niveau_Zero(std::string_view texte) {

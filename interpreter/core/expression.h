@@ -6,11 +6,29 @@
 #include <string_view>
 #include <vector>
 
+#include "interpreter/core/liste_jetons.h"
+
 // The token list of the expression being evaluated and its type string
 // (one letter per token: N T F W V C L ( ) , + - * /).
-extern std::vector<std::string> SL_Express;
+extern Liste_Jetons<std::string> SL_Express;
 extern std::string Types_Express;
 extern uint8_t Reduction_Effectuee;
+
+// While a reduction loop runs: how many tokens have each type letter, kept in
+// step by the loop's edits of the list (Reduit_A_Un, the removal of
+// parentheses), so that a pattern holding a letter no token has is known
+// absent without a scan.
+struct Comptes_Types {
+  bool Actifs = false;
+  uint32_t N[256] = {};
+  bool Absente(char c) const { return Actifs && N[static_cast<unsigned char>(c)] == 0; }
+  void Retire(char c) { --N[static_cast<unsigned char>(c)]; }
+  void Ajoute(char c) { ++N[static_cast<unsigned char>(c)]; }
+};
+extern Comptes_Types Comptes_Express;
+// Counts the letters of Types_Express and keeps the counts until Arrete.
+void Compte_Types_Express();
+inline void Arrete_Comptes_Types() { Comptes_Express.Actifs = false; }
 
 // Entry points; the caller tests Erreur_Evaluation right after each call.
 // Conversions documented to raise throw Erreur_Externe. The text may be a
@@ -82,7 +100,7 @@ struct Valeur_Jeton {
   long double Valeur = 0;
   uint8_t Etat = 0;  // 0 not read yet, 1 a number, 2 not a number text
 };
-extern std::vector<Valeur_Jeton> Valeurs_Express;
+extern Liste_Jetons<Valeur_Jeton> Valeurs_Express;
 
 // Token i read as a real; raises Erreur_Externe (as the float conversion) when
 // its text is not a number.

@@ -7,7 +7,9 @@
 // quotes removed, their separator normalised and their number value read,
 // except for texts with an ADR call, whose first ADR pass must see the
 // literals as written.
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -25,9 +27,17 @@
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 
-std::vector<std::string> SL_Express;
+Liste_Jetons<std::string> SL_Express;
 std::string Types_Express;
-std::vector<Valeur_Jeton> Valeurs_Express;
+Liste_Jetons<Valeur_Jeton> Valeurs_Express;
+Comptes_Types Comptes_Express;
+
+void Compte_Types_Express() {
+  Comptes_Types& c = Comptes_Express;
+  std::fill(std::begin(c.N), std::end(c.N), 0u);
+  for (char t : Types_Express) c.Ajoute(t);
+  c.Actifs = true;
+}
 uint8_t Reduction_Effectuee = 0;
 
 // Set by Prepare_Expression when the passes that the reduction loops repeat
@@ -457,6 +467,10 @@ namespace {
 // Drops the tokens i + 1 .. i + nombre - 1; token i takes the type letter.
 void Reduit_A_Un(size_t i, size_t nombre, char type) {
   Aligne_Valeurs();
+  if (Comptes_Express.Actifs) {
+    for (size_t k = i; k < i + nombre; ++k) Comptes_Express.Retire(Types_Express[k]);
+    Comptes_Express.Ajoute(type);
+  }
   if (nombre > 1) {
     SL_Express.erase(SL_Express.begin() + static_cast<std::ptrdiff_t>(i + 1),
                      SL_Express.begin() + static_cast<std::ptrdiff_t>(i + nombre));
@@ -490,7 +504,7 @@ void Remplace_Jetons(size_t i, size_t nombre, const std::string& texte, char typ
 bool Decoupe_Expression(const std::string& texte) {
   Expression_Sans_ADR = false;
   Variables_Remplacees = false;
-  const bool ok = Decoupe(texte, SL_Express, Types_Express);
+  const bool ok = Decoupe(texte, SL_Express.Remplace(), Types_Express);
   Valeurs_Express.assign(SL_Express.size(), Valeur_Jeton{});
   return ok;
 }

@@ -40,11 +40,37 @@ bool Egal_Majuscules(std::string_view texte, std::string_view majuscules) {
   return true;
 }
 
-// First position of motif in the type string (short strings: a plain scan).
+// The letter counts of a reduction loop agree with the type string (checked
+// in debug builds, where the tests run under the sanitizers).
+inline void Verifie_Comptes() {
+#ifndef NDEBUG
+  if (!Comptes_Express.Actifs) return;
+  uint32_t n[256] = {};
+  for (char t : Types_Express) ++n[static_cast<unsigned char>(t)];
+  for (int c = 0; c < 256; ++c)
+    if (n[c] != Comptes_Express.N[c]) std::abort();
+#endif
+}
+
+// True when no token has the letter c (known from the counts of a loop, or
+// by a scan).
+bool Absente(char c) {
+  Verifie_Comptes();
+  if (Comptes_Express.Actifs) return Comptes_Express.Absente(c);
+  return Types_Express.find(c) == std::string::npos;
+}
+
+// First position of motif in the type string (short strings: a plain scan;
+// a pattern with a letter that no token has is absent at once).
 size_t Cherche(std::string_view motif) {
   const char* t = Types_Express.data();
   const size_t n = Types_Express.size(), m = motif.size();
   if (m == 0 || m > n) return m == 0 ? 0 : npos;
+  if (Comptes_Express.Actifs) {
+    Verifie_Comptes();
+    for (char c : motif)
+      if (Comptes_Express.Absente(c)) return npos;
+  }
   const char premier = motif[0];
   for (size_t p = 0; p + m <= n; ++p) {
     if (t[p] != premier) continue;
@@ -141,7 +167,7 @@ void Reduit_Multiplication() {
 void Reduit_Somme(char op) {
   const std::string& s = Types_Express;
   const size_t len = s.size();
-  if (len < 3 || s.find(op) == npos) return;
+  if (len < 3 || Absente(op)) return;
   const char autre = op == '+' ? '-' : '+';
   auto paire = [&](size_t p) { return s[p] == 'N' && s[p + 1] == op && s[p + 2] == 'N'; };
 
@@ -295,6 +321,10 @@ void Retire_Parentheses(size_t p) {
   SL_Express.erase(SL_Express.begin() + static_cast<std::ptrdiff_t>(p));
   Valeurs_Express.erase(Valeurs_Express.begin() + static_cast<std::ptrdiff_t>(p + 2));
   Valeurs_Express.erase(Valeurs_Express.begin() + static_cast<std::ptrdiff_t>(p));
+  if (Comptes_Express.Actifs) {
+    Comptes_Express.Retire(Types_Express[p + 2]);
+    Comptes_Express.Retire(Types_Express[p]);
+  }
   Types_Express.erase(p + 2, 1);
   Types_Express.erase(p, 1);
   Reduction_Effectuee = 1;
@@ -303,7 +333,7 @@ void Retire_Parentheses(size_t p) {
 void Reduit_Parentheses() {
   if (Commence_Par("(N)")) return Retire_Parentheses(0);
   const std::string& s = Types_Express;
-  if (s.size() < 4) return;
+  if (s.size() < 4 || Absente('(')) return;
   // The contexts "((N)", "+(N)", "-(N)", "*(N)", "/(N)", ",(N)", "C(N)" in
   // this order: the first that occurs anywhere, at its first occurrence.
   static constexpr std::string_view kAvant = "(+-*/,C";
@@ -368,13 +398,8 @@ constexpr Etape_Fonction kFonctions[] = {
 void Passe_Numerique() {
   // The letters ( F W V are never created by a reducer: a step whose pattern
   // needs one that the pass starts without cannot act in this pass.
-  bool parenthese = false, f = false, w = false, v = false;
-  for (char c : Types_Express) {
-    parenthese |= c == '(';
-    f |= c == 'F';
-    w |= c == 'W';
-    v |= c == 'V';
-  }
+  const bool parenthese = !Absente('('), f = !Absente('F'), w = !Absente('W'),
+             v = !Absente('V');
   Reduit_Division();
   Reduit_Multiplication();
   Reduit_Somme('+');
@@ -601,8 +626,15 @@ void Appel_Fonction::Resultat_Texte(std::string&& t) {
 }
 
 // ---------------------------------------------------------------- loops
+// The letter counts of one loop, dropped when it ends (also by an exception).
+struct Comptes_De_Boucle {
+  Comptes_De_Boucle() { Compte_Types_Express(); }
+  ~Comptes_De_Boucle() { Arrete_Comptes_Types(); }
+};
+
 void Boucle_Reduction_Numerique() {
   Debut_Boucle();
+  Comptes_De_Boucle comptes;
   // Every pattern has two letters or more: a lone token ends the loop as the
   // pass that would find nothing to reduce does.
   while (Reduction_Effectuee == 1 && Erreur_Evaluation == 0 && Types_Express.size() > 1) {
@@ -618,6 +650,7 @@ void Boucle_Reduction_Logique() {
   Boucle_Reduction_Numerique();
   Erreur_Evaluation = 0;  // a fault of the numeric loop is dropped; its detail stays
   Reduction_Effectuee = 1;
+  Comptes_De_Boucle comptes;
   while (Reduction_Effectuee == 1 && Erreur_Evaluation == 0 && Types_Express.size() > 1) {
     Reduction_Effectuee = 0;
     Reduit_Comparaison_Nombres();

@@ -36,7 +36,26 @@ class TForm1 : public Widget_Canevas {
   void Supprime_Commentaires_REM();
   void Supprime_Commentaires_Apostrophe();
   void Decoupe_Instructions();
-  void Separe_Deux_Points(std::string& texte);
+  // What remains of a source line while it is cut into statements: the
+  // line's characters from Debut to Fin, then Suite (the ":END_IF" that the
+  // one-line IFs already cut have appended). Kept as positions so that a long
+  // line is cut in one pass.
+  struct Reste_Ligne_Source {
+    const std::string* Ligne = nullptr;
+    size_t Debut = 0, Fin = 0;
+    std::string Suite;
+    size_t Longueur() const { return Fin - Debut + Suite.size(); }
+    char operator[](size_t k) const {
+      return k < Fin - Debut ? (*Ligne)[Debut + k] : Suite[k - (Fin - Debut)];
+    }
+    // The characters from k to k + n.
+    std::string Texte(size_t k, size_t n) const;
+    // Drops the first n characters.
+    void Avance(size_t n);
+  };
+  // Cuts the first statement off the rest: it goes to `instruction`, and
+  // Suite_Sur_Ligne tells whether more statements follow on the line.
+  void Separe_Deux_Points(Reste_Ligne_Source& reste, std::string& instruction);
 
   // Run sequence and main loop.
   void Execute_Programme();
@@ -174,7 +193,6 @@ extern TForm1* Form1;
 // ---- Globals of the run (Part of the interpreter's state) ----
 extern uint8_t Langue;                 // 1 English, 2 French
 extern uint8_t Separateur_Est_Point;
-extern std::string Reste_Ligne;
 extern uint8_t Erreur_Evaluation;
 extern std::string Message_Erreur_Evaluation;
 extern uint8_t Erreur_Separation;

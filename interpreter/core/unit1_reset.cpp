@@ -55,7 +55,6 @@ void TForm1::Init_Analyseur_De_Ligne() {
   Creation_Visible = 1;                                     // 4
   Dimensionne_Tableaux_Dynamiques();                        // 5
   Ligne_Courante = 0;                                       // 6
-  Reste_Ligne.clear();
   Init_Tableau_Variables();                                 // 7
   Init_Table_Labels();
   Nombre_Retours = 0;                                       // 8

@@ -24,7 +24,6 @@ TForm1* Form1 = nullptr;
 
 uint8_t Langue = 1;
 uint8_t Separateur_Est_Point = 1;
-std::string Reste_Ligne;
 uint8_t Erreur_Evaluation = 0;
 std::string Message_Erreur_Evaluation;
 uint8_t Erreur_Separation = 0;
