@@ -21,6 +21,32 @@
 // blocked in SendMessage does; so a handler that sends back to a window blocked
 // in sending to it (the report "-2/Close" during WM_CLOSE) cannot deadlock.
 //
+// Finding a window works as FindWindow does: the first live window of a
+// caption is the one found. A socket file is live when connecting to it
+// succeeds or finds its backlog full; a file whose connection is refused is
+// stale and may be replaced. So a window never removes nor replaces the socket
+// of a live window of another process: when Ecoute finds its caption held by
+// one, the window waits, not findable under that caption, and tries again
+// every Intervalle_Reprise_Caption_Ms (from the Qt event loop, and while this
+// process waits in a send) until the name is free (that window ended or took
+// another caption); then it listens. Within one process the newest window to
+// listen under a caption takes it, and the one it displaced waits the same
+// way. A process unlinks a socket file only when it is stale, or when it
+// created it itself (same device and inode) and it still listens.
+//
+// Limits of the receiving side, so that no peer can make a window deaf:
+// - a listener holds at most Connexions_Max connections; while full it takes
+//   no more (they wait in the backlog) until one of its connections closes;
+// - when accepting fails for lack of descriptors or memory, the listener is
+//   left alone (no polling) until a connection of the process closes, or a
+//   tenth of a second has passed, then tries again;
+// - the bytes of the frames being received or handled, over all connections
+//   of the process, stay within Octets_Tampons_Max(): a connection whose frame
+//   would pass it is dropped when its header arrives;
+// - a connection that makes no progress toward a complete frame for
+//   Delai_Inactivite_Ms() is closed; one whose frame is being handled, or
+//   whose complete frame waits to be read, never is.
+//
 // All of it runs on the thread of the Qt application (one UI thread); the
 // event-loop side needs a QCoreApplication to exist before Ecoute.
 #include <QObject>
@@ -47,6 +73,15 @@ inline constexpr uint32_t Dwdata_Programme = 40;
 inline constexpr uint32_t Longueur_Trame_Max = 64u << 20;
 // Longest atom name; a longer report goes out with an empty name (atom 0).
 inline constexpr size_t Longueur_Atome_Max = 255;
+// Connections one listening window holds at most.
+inline constexpr size_t Connexions_Max = 64;
+// Default limit of the bytes held for frames over all connections of the
+// process: about two frames of the greatest length.
+inline constexpr size_t Octets_Tampons_Max_Defaut = size_t{128} << 20;
+// Default time after which a connection without progress is closed.
+inline constexpr int Delai_Inactivite_Defaut_Ms = 10000;
+// How often a window waiting for its caption tries to take it.
+inline constexpr int Intervalle_Reprise_Caption_Ms = 500;
 
 struct Trame {
   uint8_t kind = 0;
@@ -62,13 +97,15 @@ class Lien_Fenetre : public QObject {
   ~Lien_Fenetre() override;
 
   // Listens under `caption` (Windows-1252 bytes), after ceasing to listen
-  // under the former caption. The newest window to listen under a caption is
-  // the one found. False when nothing could listen (unsafe folder...).
+  // under the former caption (or to wait for it). When a live window of
+  // another process holds the caption, waits for it (see above) and still
+  // returns true. False when nothing can listen (unsafe folder...).
   bool Ecoute(const std::string& caption);
-  // Ceases to listen and drops the connections not being handled.
+  // Ceases to listen (or to wait) and drops the connections not being handled.
   void Arrete();
+  // Listening now, so found under Caption().
   bool Ecoute_Active() const;
-  // The caption listened under ("" when not listening).
+  // The caption listened under or waited for ("" after Arrete).
   std::string Caption() const;
 
   // Called for each frame of kinds 1 to 5 (others are answered 0), from the
@@ -98,6 +135,17 @@ bool Fenetre_Existe(const std::string& caption);
 // sent. True otherwise; *resultat receives the answer, 0 when the receiver
 // went away without answering.
 bool Envoie_Trame(const std::string& caption, const Trame& t, int32_t* resultat = nullptr);
+// The same, for a window of another process only: when the window found under
+// `caption` is one of this process's own, nothing is sent (false). The
+// interpreter's reports to the editor go this way, so that an interpreter
+// that took the editor's caption never receives its own report.
+bool Envoie_Trame_Externe(const std::string& caption, const Trame& t, int32_t* resultat = nullptr);
+
+// The receiving side's limits (see above); settable for tests.
+size_t Octets_Tampons_Max();
+void Fixe_Octets_Tampons_Max(size_t octets);
+int Delai_Inactivite_Ms();
+void Fixe_Delai_Inactivite_Ms(int ms);
 
 // The report frame for a text "code/text": kind 3, the text as the atom's
 // name, empty when longer than Longueur_Atome_Max bytes.

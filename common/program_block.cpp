@@ -1,9 +1,10 @@
 #include "common/program_block.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,24 +21,44 @@ uint8_t Key_Byte = 0;
 // most M1 steps; in practice after a handful, since the walk moves by A mod 256
 // = 83 between consecutive states.
 //
-// The floating-point form is exact here: x < M1 + A < 2^31 is exact in a
-// double, and the quotient x / M1 lies at least 1/M1 below the next integer,
-// far more than the rounding error of one division, so Int gives the true
-// integer quotient and the remainder comes out as a whole number.
+// The floating-point form x - Int(x / M1) * M1 is exact, and not only for the
+// states that occur: for any 32-bit state, x = state + A is below 2^32 in
+// magnitude and exact in a double; a quotient x / M1 that is not a whole
+// number lies at least 1/M1 (about 2^-24) from every integer, far more than
+// the rounding error of one division (below 2^-45 here), so Int gives the true
+// quotient truncated toward zero and the result is the integer remainder with
+// the sign of x. The code therefore takes that remainder in integers.
 static_assert(Key_Seed > 0 && Key_Addend > 0 && Key_Modulus_1 > 0);
 static_assert(Key_Seed < Key_Modulus_1 && Key_Addend < Key_Modulus_1);
 static_assert(static_cast<int64_t>(Key_Modulus_1) + Key_Addend < (int64_t{1} << 31));
 static_assert(Key_Modulus_2 >= 2 && Key_Modulus_2 <= 256);
 static_assert(Key_Addend % Key_Modulus_2 != 0);
 
-void Next_Key_Byte() {
+namespace {
+
+// One step of the key stream on `etat`: Next_Key_Byte on a local state, which
+// a decoding loop keeps in a register. The remainder is taken in integers,
+// which gives exactly what the floating-point form gives for every 32-bit
+// state (see above), negative ones included.
+inline uint8_t Pas_Cle(int32_t& etat) {
+  uint8_t octet;
   do {
-    double x = static_cast<double>(Key_State) + Key_Addend;
-    double m = Key_Modulus_1;
-    Key_State = static_cast<int32_t>(std::llround(x - std::trunc(x / m) * m));
-    Key_Byte = static_cast<uint8_t>(Key_State % Key_Modulus_2);
-  } while (Key_Byte == 0);
+    if (etat >= 0 && etat < Key_Modulus_1) {
+      // The states that occur: x < M1 + A < 2 M1, so one subtraction gives
+      // the remainder.
+      int32_t x = etat + Key_Addend;
+      etat = x >= Key_Modulus_1 ? x - Key_Modulus_1 : x;
+    } else {
+      etat = static_cast<int32_t>((int64_t{etat} + Key_Addend) % Key_Modulus_1);
+    }
+    octet = static_cast<uint8_t>(etat % Key_Modulus_2);
+  } while (octet == 0);
+  return octet;
 }
+
+}  // namespace
+
+void Next_Key_Byte() { Key_Byte = Pas_Cle(Key_State); }
 
 bool Ecrit_Program_Block(const std::vector<std::string>& lignes, std::string& sortie,
                          size_t* ligne_refusee) {
@@ -84,37 +105,84 @@ bool Fin_Valide(const unsigned char* fin, uint64_t taille, uint32_t& n) {
   return true;
 }
 
-// Unscrambles the N bytes of a block into its lines; false when a record does
-// not fit in what remains of the block.
-bool Decode_Bloc(std::string_view bloc, std::vector<std::string>& lignes) {
-  lignes.clear();
-  Key_State = Key_Seed;
-  size_t pos = 0, n = bloc.size();
-  while (pos < n) {
-    if (n - pos < 2) {
-      lignes.clear();
-      return false;
-    }
-    Next_Key_Byte();
-    size_t haut = static_cast<unsigned char>(bloc[pos]) ^ Key_Byte;
-    Next_Key_Byte();
-    size_t bas = static_cast<unsigned char>(bloc[pos + 1]) ^ Key_Byte;
-    pos += 2;
-    size_t l = haut * 256 + bas;
-    if (l > n - pos) {
-      lignes.clear();
-      return false;
-    }
-    std::string ligne(bloc.substr(pos, l));
-    for (char& c : ligne) {
-      Next_Key_Byte();
-      c = static_cast<char>(static_cast<unsigned char>(c) ^ Key_Byte);
-    }
-    lignes.push_back(std::move(ligne));
-    pos += l;
+// Unscrambles a block of N bytes into its lines as its bytes come, in pieces
+// of any size, so that a reader needs no buffer of the block's size. Fails as
+// soon as a record claims more than what remains of the block; the lines are
+// then cleared.
+class Decodeur_Bloc {
+ public:
+  Decodeur_Bloc(uint64_t n, std::vector<std::string>& lignes) : reste_(n), lignes_(lignes) {
+    lignes_.clear();
+    Key_State = Key_Seed;
   }
-  return true;
-}
+
+  // Takes the next `taille` bytes of the block (at most what remains of it).
+  bool Prend(const char* p, size_t taille) {
+    if (echec_) return false;
+    int32_t etat = Key_State;
+    uint8_t cle = Key_Byte;
+    const auto* o = reinterpret_cast<const unsigned char*>(p);
+    while (taille > 0) {
+      if (manque_ > 0) {
+        // Text of the current line.
+        size_t k = static_cast<size_t>(std::min<uint64_t>(manque_, taille));
+        std::string& ligne = lignes_.back();
+        size_t debut = ligne.size();
+        ligne.resize(debut + k);
+        char* d = ligne.data() + debut;
+        for (size_t i = 0; i < k; ++i) {
+          cle = Pas_Cle(etat);
+          d[i] = static_cast<char>(o[i] ^ cle);
+        }
+        o += k;
+        taille -= k;
+        manque_ -= k;
+        continue;
+      }
+      cle = Pas_Cle(etat);
+      uint32_t octet = *o++ ^ cle;
+      --taille;
+      --reste_;
+      if (!bas_attendu_) {
+        haut_ = octet;
+        bas_attendu_ = true;
+        continue;
+      }
+      bas_attendu_ = false;
+      uint64_t l = haut_ * 256 + octet;
+      if (l > reste_) {
+        Echoue();
+        break;
+      }
+      reste_ -= l;
+      manque_ = l;
+      lignes_.emplace_back();
+      lignes_.back().reserve(static_cast<size_t>(l));
+    }
+    Key_State = etat;
+    Key_Byte = cle;
+    return !echec_;
+  }
+
+  // The whole block was taken and it ends with a record.
+  bool Termine() {
+    if (!echec_ && (reste_ > 0 || manque_ > 0 || bas_attendu_)) Echoue();
+    return !echec_;
+  }
+
+ private:
+  void Echoue() {
+    echec_ = true;
+    lignes_.clear();
+  }
+
+  uint64_t reste_;        // bytes of the block not yet taken, past the current record
+  uint64_t manque_ = 0;   // bytes of the current line still to come
+  uint32_t haut_ = 0;     // the length's high byte, once taken
+  bool bas_attendu_ = false;
+  bool echec_ = false;
+  std::vector<std::string>& lignes_;
+};
 
 bool Lit_Tout(int fd, char* dest, size_t taille, uint64_t position) {
   while (taille > 0) {
@@ -140,7 +208,8 @@ bool Lit_Program_Block(std::string_view fichier, std::vector<std::string>& ligne
       !Fin_Valide(reinterpret_cast<const unsigned char*>(fichier.data()) + taille - 8, taille, n))
     return false;
   uint64_t debut = taille - 8 - n;
-  if (!Decode_Bloc(fichier.substr(debut, n), lignes)) return false;
+  Decodeur_Bloc d(n, lignes);
+  if (!d.Prend(fichier.data() + debut, n) || !d.Termine()) return false;
   if (debut_bloc) *debut_bloc = debut;
   return true;
 }
@@ -160,11 +229,24 @@ bool Lit_Program_Block_Fichier(const std::string& chemin, std::vector<std::strin
     uint32_t n = 0;
     if (taille >= 8 && Lit_Tout(fd, reinterpret_cast<char*>(fin), 8, taille - 8) &&
         Fin_Valide(fin, taille, n)) {
+      // The block is read in pieces and decoded as it comes: a forged N
+      // costs no buffer of its size, and a bad record stops the reading.
       uint64_t debut = taille - 8 - n;
-      std::string bloc(n, '\0');
-      if (Lit_Tout(fd, bloc.data(), n, debut) && Decode_Bloc(bloc, lignes)) {
+      Decodeur_Bloc d(n, lignes);
+      constexpr size_t kMorceau = size_t{1} << 20;
+      std::unique_ptr<char[]> morceau(new char[std::min<uint64_t>(n, kMorceau) + 1]);
+      uint64_t lu = 0;
+      bool bon = true;
+      while (bon && lu < n) {
+        size_t k = static_cast<size_t>(std::min<uint64_t>(n - lu, kMorceau));
+        bon = Lit_Tout(fd, morceau.get(), k, debut + lu) && d.Prend(morceau.get(), k);
+        lu += k;
+      }
+      if (bon && d.Termine()) {
         ok = true;
         if (debut_bloc) *debut_bloc = debut;
+      } else {
+        lignes.clear();
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/link.h"
@@ -197,4 +198,43 @@ TEST_F(Lien_Bout_En_Bout, UserEventReachesTheProgram) {
   ASSERT_TRUE(Fini());
   ASSERT_EQ(rapports_.size(), 1u);
   EXPECT_EQ(rapports_[0], "5/(32) Illegal instruction");
+}
+
+TEST_F(Lien_Bout_En_Bout, EditorCaptionTakenByTheProgramLeavesTheEditorInPlace) {
+  // The program takes the editor's caption while the editor lives: the
+  // interpreter waits for it, so its reports still reach the editor, and the
+  // editor's socket outlives the interpreter.
+  const std::string chemin = Chemin_Fenetre("MERIDOLAN EDITOR");
+  struct stat avant {};
+  ASSERT_EQ(::lstat(chemin.c_str(), &avant), 0);
+  ASSERT_TRUE(Envoie("CAPTION 0, \"MERIDOLAN EDITOR\"\nFOO"));
+  ASSERT_TRUE(Fini());
+  EXPECT_EQ(rapports_, (std::vector<std::string>{"-3/MERIDOLAN EDITOR", "2/(32) Illegal instruction"}));
+  struct stat apres {};
+  ASSERT_EQ(::lstat(chemin.c_str(), &apres), 0);
+  EXPECT_EQ(apres.st_ino, avant.st_ino);
+  ASSERT_TRUE(Envoie_Trame("MERIDOLAN EDITOR", Trame_Rapport_De("-2/Close")));
+  EXPECT_EQ(rapports_.back(), "-2/Close");
+}
+
+TEST_F(Lien_Bout_En_Bout, SecondInterpreterWaitsForTheCaptionOfTheFirst) {
+  QProcess second;
+  second.setProcessEnvironment(interpreteur_.processEnvironment());
+  second.start(MERIDOLAN_BINARY, {});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  // Time for the second to come up and find the caption taken.
+  Pompe([] { return false; }, 1500);
+  // The first one is still the one found: it is the one that closes.
+  int32_t r = 0;
+  ASSERT_TRUE(Envoie_Trame(kInterpreteur, Trame{Trame_Close, 0, 0, {}}, &r));
+  ASSERT_TRUE(Fini());
+  EXPECT_EQ(second.state(), QProcess::Running);
+  // Then the second takes the free caption.
+  ASSERT_TRUE(Pompe([] { return Fenetre_Existe(kInterpreteur); }));
+  ASSERT_TRUE(Envoie_Trame(kInterpreteur, Trame{Trame_Close, 0, 0, {}}, &r));
+  EXPECT_TRUE(Pompe([&] { return second.state() == QProcess::NotRunning; }));
+  if (second.state() != QProcess::NotRunning) {
+    second.kill();
+    second.waitForFinished(10000);
+  }
 }

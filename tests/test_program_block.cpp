@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -231,6 +232,98 @@ TEST(ProgramBlock, KeyStreamEndsFromEveryState) {
     }
   }
   EXPECT_LE(max_pas, 2);
+}
+
+TEST(ProgramBlock, KeyStreamMatchesTheFloatingPointForm) {
+  // The stream as the algorithm states it: x - Int(x / M1) * M1 in doubles.
+  auto pas_reel = [](int32_t& etat, uint8_t& octet) {
+    do {
+      double x = static_cast<double>(etat) + Key_Addend;
+      double m = Key_Modulus_1;
+      etat = static_cast<int32_t>(std::llround(x - std::trunc(x / m) * m));
+      octet = static_cast<uint8_t>(etat % Key_Modulus_2);
+    } while (octet == 0);
+  };
+  // From the seed over more than a whole period of the walk, so through
+  // every state that can occur.
+  int32_t etat = Key_Seed;
+  uint8_t octet = 0;
+  Key_State = Key_Seed;
+  for (int64_t i = 0; i < int64_t{Key_Modulus_1} + 1000; ++i) {
+    pas_reel(etat, octet);
+    Next_Key_Byte();
+    if (Key_State != etat || Key_Byte != octet) {
+      ADD_FAILURE() << "step " << i;
+      break;
+    }
+  }
+  // And from states a caller could leave behind, negative ones included.
+  const int32_t bords[] = {INT32_MIN, INT32_MIN + 1, -Key_Modulus_1, -Key_Addend - 1, -Key_Addend, -1, 0,
+                           Key_Modulus_1 - Key_Addend - 1, Key_Modulus_1 - Key_Addend, Key_Modulus_1 - 1,
+                           Key_Modulus_1, INT32_MAX - Key_Addend, INT32_MAX};
+  for (int32_t b : bords) {
+    etat = b;
+    Key_State = b;
+    for (int i = 0; i < 1000; ++i) {
+      pas_reel(etat, octet);
+      Next_Key_Byte();
+      ASSERT_EQ(Key_State, etat) << b << " step " << i;
+      ASSERT_EQ(Key_Byte, octet) << b << " step " << i;
+    }
+  }
+}
+
+TEST(ProgramBlock, FileReaderAgreesWithTheMemoryReader) {
+  // The file is read in pieces: a block of several MiB whose records straddle
+  // the pieces, good and damaged.
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  std::string chemin = dossier.filePath("app").toStdString();
+  std::mt19937 alea(99);
+  std::vector<std::string> lignes;
+  size_t total = 0;
+  while (total < (size_t{5} << 20)) {
+    std::string l(alea() % 4 == 0 ? Longueur_Ligne_Max - alea() % 7 : alea() % 5000, '\0');
+    for (char& c : l) c = static_cast<char>(alea() & 0xFF);
+    total += 2 + l.size();
+    lignes.push_back(std::move(l));
+    if (alea() % 10 == 0) lignes.emplace_back();
+  }
+  const std::string bon = "\x7F" "ELF" + Bloc(lignes);
+  auto lit = [&](const std::string& contenu, std::vector<std::string>& lues, uint64_t& debut) {
+    {
+      std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
+      f << contenu;
+    }
+    return Lit_Program_Block_Fichier(chemin, lues, &debut);
+  };
+  std::vector<std::string> lues;
+  uint64_t debut = 0;
+  ASSERT_TRUE(lit(bon, lues, debut));
+  EXPECT_TRUE(lues == lignes);
+  EXPECT_EQ(debut, 4u);
+
+  std::vector<std::string> variantes;
+  for (uint32_t n : {0x7FFFFFFFu, 0x80000000u, static_cast<uint32_t>(bon.size() - 8),
+                     static_cast<uint32_t>(bon.size() - 9), static_cast<uint32_t>(bon.size() - 13), 3u, 0u}) {
+    std::string f = bon;
+    Ecrit_N(f, n);
+    variantes.push_back(f);
+  }
+  for (size_t p : {size_t{4}, size_t{5}, bon.size() / 2, bon.size() - 9}) {
+    std::string f = bon;
+    f[p] = static_cast<char>(f[p] ^ 0x5A);
+    variantes.push_back(f);
+  }
+  for (const std::string& v : variantes) {
+    std::vector<std::string> en_memoire{"stale"};
+    uint64_t debut_memoire = 1;
+    bool attendu = Lit_Program_Block(v, en_memoire, &debut_memoire);
+    lues = {"stale"};
+    EXPECT_EQ(lit(v, lues, debut), attendu);
+    EXPECT_TRUE(lues == en_memoire);
+    EXPECT_EQ(debut, debut_memoire);
+  }
 }
 
 // The builder appends the program block to a copy of the interpreter.

@@ -51,8 +51,10 @@ int32_t Recoit_Trame(const Trame& t) {
 
 void TForm1::Send_To_Editor(const std::string& texte) {
   if (Observateur_Editeur) Observateur_Editeur(texte);
-  // No editor window: the report is dropped.
-  Envoie_Trame(kCaption_Editeur, Trame_Rapport_De(texte));
+  // No editor window: the report is dropped. A window of this process under
+  // the editor's caption (CAPTION 0 took it while no editor listened) is no
+  // editor: the report goes to another process only.
+  Envoie_Trame_Externe(kCaption_Editeur, Trame_Rapport_De(texte));
 }
 
 void TForm1::Set_Caption(const std::string& caption) {

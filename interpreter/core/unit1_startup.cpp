@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <ctime>
 #include <cstdlib>
+#include <iterator>
 
 #include "common/cp1252.h"
 #include "common/number_format.h"
@@ -89,7 +90,8 @@ void TForm1::FormCreate() {
   {                                                        // 17: program block
     std::vector<std::string> lignes;
     if (Lit_Programme_Executable(Chemin_Executable, lignes)) {
-      Lignes_Source.insert(Lignes_Source.end(), lignes.begin(), lignes.end());
+      Lignes_Source.insert(Lignes_Source.end(), std::make_move_iterator(lignes.begin()),
+                           std::make_move_iterator(lignes.end()));
       Hors_Editeur = 1;
     }
   }
