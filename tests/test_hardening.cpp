@@ -85,4 +85,35 @@ TEST(Hardening, ProgramsReadBackWhatThePlatformKept) {
   EXPECT_LE(Form1->width(), 32767);
 }
 
+// S$ = S$ + X extends S$ in place: the results, the reads of S$ elsewhere in
+// the expression and a fault in the middle of the expression stay as they were.
+TEST(Hardening, StringAppendsInPlaceGiveTheSameResults) {
+  struct Cas {
+    const char* programme;
+    const char* sortie;
+  };
+  const std::vector<Cas> cas = {
+      {"DIM I, S$, T$\nFOR I = 1 TO 5\nS$ = S$ + \"ab\"\nNEXT I\nPRINT S$\n"
+       "FOR I = 1 TO 3\nS$ = S$ + S$\nNEXT I\nPRINT LEN(S$)\n"
+       "S$ = \"x\"\nFOR I = 1 TO 3\nS$ = S$ + \"-\" + S$\nNEXT I\nPRINT S$\n"
+       "FOR I = 1 TO 3\nT$ = S$ + \"!\"\nNEXT I\nPRINT S$\nPRINT T$\n"
+       "FOR I = 1 TO 3\nS$ = LEN(S$ + \"abc\")\nNEXT I\nPRINT S$\n"
+       "S$ = CHR$(34)\nFOR I = 1 TO 3\nS$ = S$ + \"z\" + CHR$(34)\nNEXT I\nPRINT S$\n",
+       "ababababab\n80\nx-x-x-x-x-x-x-x\nx-x-x-x-x-x-x-x\nx-x-x-x-x-x-x-x!\n4\nzz\"z\"\n"},
+      // The replay gives up at CHR$(300), after S$ was taken: the full
+      // algorithm raises with S$ as it was.
+      {"DIM I, S$\nLABEL E\nON_ERROR_GOTO E\nS$ = \"k\"\nFOR I = 1 TO 4\n"
+       "S$ = S$ + \"a\" + CHR$(I * 100)\nPRINT LEN(S$)\nNEXT I\nE:\nPRINT LEN(S$)\n",
+       "3\n5\n5\n"},
+      {"DIM I, S$, D(3)\nLABEL E\nON_ERROR_GOTO E\nS$ = \"k\"\nFOR I = 1 TO 5\n"
+       "S$ = S$ + \"a\" + STR$(D(I))\nNEXT I\nE:\nPRINT S$\n",
+       "ka0a0a0\n"},
+  };
+  for (const auto& c : cas) {
+    Execution r = Lance(c.programme);
+    EXPECT_EQ(r.Boite(), "") << c.programme;
+    EXPECT_EQ(r.sortie, c.sortie) << c.programme;
+  }
+}
+
 }  // namespace

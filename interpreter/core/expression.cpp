@@ -82,24 +82,35 @@ double Numerique_De(Expression_Lexee& e, int plan = -1) {
   return static_cast<double>(Nombre_Jeton(0));
 }
 
-std::string Chaine_De(Expression_Lexee& e) {
+// The string passes on e, by a plan (tried already when par_plan) or by the
+// full algorithm: false after a fault; else the list holds the one token.
+bool Passes_Chaine(Expression_Lexee& e, bool par_plan) {
   // The string loop runs the passes of the numeric loop: the same plans.
-  if (!Evalue_Par_Plan(e, Mode_Plan::Numerique)) {
+  if (!par_plan) {
     const Garde_Enregistrement garde;
     Vide_Expression();
     Erreur_Evaluation = 0;
     Prepare_Depuis(e);
-    if (Erreur_Evaluation != 0) return std::string();
+    if (Erreur_Evaluation != 0) return false;
     Boucle_Reduction_Chaine();
-    if (Erreur_Evaluation != 0) return std::string();
+    if (Erreur_Evaluation != 0) return false;
     Fin_Enregistrement();
   }
   if (SL_Express.size() != 1) {
     Erreur_Evaluation = 1;
-    return std::string();
+    return false;
   }
+  return true;
+}
+
+bool Entre_Guillemets(const std::string& t) {
+  return t.size() > 2 && t.front() == '"' && t.back() == '"';
+}
+
+std::string Chaine_De(Expression_Lexee& e) {
+  if (!Passes_Chaine(e, Evalue_Par_Plan(e, Mode_Plan::Numerique))) return std::string();
   const std::string& t = SL_Express[0];
-  if (t.size() > 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
+  if (Entre_Guillemets(t)) return t.substr(1, t.size() - 2);
   return t;
 }
 
@@ -184,6 +195,23 @@ std::string Evalue_Expression_Chaine(std::string_view texte) {
 std::string Evalue_Expression_Chaine(Expression_Preparee& texte) {
   Erreur_Evaluation = 0;
   return Chaine_De(Entree_De(texte, 1));
+}
+
+bool Affecte_Expression_Chaine(Expression_Preparee& texte, int32_t index) {
+  std::string* cible = Chaine_Variable(index);
+  if (cible == nullptr) return false;
+  Erreur_Evaluation = 0;
+  Expression_Lexee& e = Entree_De(texte, 1);
+  if (!Passes_Chaine(e, Evalue_Chaine_Par_Plan_Dans(e, index))) return true;
+  // The result's text moves into the variable (the list keeps no copy).
+  std::string& t = SL_Express[0];
+  if (Entre_Guillemets(t)) {
+    t.pop_back();
+    t.erase(0, 1);
+  }
+  cible->swap(t);
+  t.clear();
+  return true;
 }
 
 bool Evalue_Expression_Logique(const std::string& texte) {

@@ -68,6 +68,12 @@ class Expression_Preparee {
 };
 double Evalue_Expression_Numerique(Expression_Preparee& texte);
 std::string Evalue_Expression_Chaine(Expression_Preparee& texte);
+// A string expression assigned to the string scalar at `index`: its result
+// replaces the variable's text, which a concatenation starting from the
+// variable itself extends in place (S$ = S$ + X costs X, not S$). False,
+// with nothing done, when index is not a string scalar; else the variable
+// is unchanged after a fault (Erreur_Evaluation set).
+bool Affecte_Expression_Chaine(Expression_Preparee& texte, int32_t index);
 bool Evalue_Expression_Logique(Expression_Preparee& texte);
 // The same for a caller that needs only the result: the token list is left
 // empty (nothing reads it after such a caller). Results, faults, details and

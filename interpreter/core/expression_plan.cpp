@@ -478,6 +478,48 @@ Appel_Fonction g_appel;
   return Pose_Reel(d, appel.Brut_Resultat);
 }
 
+// The string of the variable that an assignment is about to replace: the
+// first concatenation that starts from it may take its text instead of
+// copying it, so that S$ = S$ + X appends to S$'s text in place. Taken only
+// when no other step reads the variable and the register that holds it only
+// grows by concatenations from then on; a replay that gives up gives the
+// text back.
+struct Cession_Chaine {
+  std::string* Chaine = nullptr;  // the variable's text, may be taken
+  int32_t Index = 0;              // its entry
+  std::string* Registre = nullptr;  // where its text went
+  size_t Longueur = 0;            // its length
+};
+Cession_Chaine g_cession;
+
+bool Cession_Possible(const Plan_Reduction& plan, const Instruction* depuis, uint16_t registre,
+                      const int32_t* index) {
+  int lectures = 0;
+  for (const Instruction& i : plan.Code_Plan) {
+    if (i.code == Code::Charge_Chaine && index[i.rang] == g_cession.Index && ++lectures > 1)
+      return false;
+    if (&i > depuis && i.d == registre && !(i.code == Code::Concatenation && i.a == registre))
+      return false;
+  }
+  return true;
+}
+
+void Cede(std::string& t) {
+  t.swap(*g_cession.Chaine);
+  g_cession.Registre = &t;
+  g_cession.Longueur = t.size();
+  g_cession.Chaine = nullptr;
+}
+
+// A replay that gave up leaves the variable's text as it was.
+void Rend_Cession() {
+  if (g_cession.Registre == nullptr) return;
+  std::string& t = *g_cession.Registre;
+  t.resize(g_cession.Longueur);
+  t.swap(*Chaine_Variable(g_cession.Index));
+  g_cession.Registre = nullptr;
+}
+
 // Runs the plan; false (with no effect) when a step would not go as recorded.
 bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t* index) {
   Registre_Valeur* R = g_registres;
@@ -536,7 +578,14 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
       case Code::Concatenation: {
         std::string& t = g_textes[ins.d];
         const std::string* droite = R[ins.b].Texte;
-        if (R[ins.a].Texte != &t) t.assign(*R[ins.a].Texte);
+        if (R[ins.a].Texte != &t) {
+          if (g_cession.Chaine != nullptr && R[ins.a].Texte == g_cession.Chaine &&
+              droite != g_cession.Chaine &&
+              Cession_Possible(plan, &ins, ins.d, index))
+            Cede(t);
+          else
+            t.assign(*R[ins.a].Texte);
+        }
         t.append(*droite);
         d.Texte = &t;
         break;
@@ -707,6 +756,7 @@ const Plan_Reduction* Rejoue_Pour(Expression_Lexee& e, Mode_Plan mode) {
   Plan_Reduction* plan = Cherche_Plan(e, mode, r.Signature);
   if (plan != nullptr && plan->Pret) {
     if (!Rejoue(*plan, e, r.Index)) {
+      Rend_Cession();
       ++Stats_Plans.Abandons;
       return nullptr;
     }
@@ -736,6 +786,23 @@ void Pose_Jeton_Final(const Plan_Reduction& plan, const Expression_Lexee& e) {
 }
 
 }  // namespace
+
+bool Evalue_Chaine_Par_Plan_Dans(Expression_Lexee& e, int32_t index) {
+  std::string* cible = Chaine_Variable(index);
+  if (cible == nullptr) return false;
+  g_cession = Cession_Chaine{cible, index, nullptr, 0};
+  struct Fin {
+    ~Fin() {
+      Rend_Cession();  // only when the replay did not end (an exception)
+      g_cession = Cession_Chaine{};
+    }
+  } fin;
+  const Plan_Reduction* plan = Rejoue_Pour(e, Mode_Plan::Numerique);
+  if (plan == nullptr) return false;
+  g_cession.Registre = nullptr;  // the replay went through: the text stays taken
+  Pose_Jeton_Final(*plan, e);
+  return true;
+}
 
 bool Evalue_Par_Plan(Expression_Lexee& e, Mode_Plan mode) {
   const Plan_Reduction* plan = Rejoue_Pour(e, mode);

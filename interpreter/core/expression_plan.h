@@ -100,6 +100,11 @@ extern uint64_t Epoque_Cache_Lexeur;
 // returns false the caller runs the full algorithm from e; a recording may
 // then be under way, which Fin_Enregistrement keeps after a normal end.
 bool Evalue_Par_Plan(Expression_Lexee& e, Mode_Plan mode);
+// The same in the string passes for an expression about to replace the
+// string scalar at `index`: the replay may take that variable's text as the
+// start of a concatenation instead of copying it (it then holds another
+// text, which the assignment replaces).
+bool Evalue_Chaine_Par_Plan_Dans(Expression_Lexee& e, int32_t index);
 // The same for a caller that needs only the value: 2 when the plan gave it
 // (nombre for the numeric passes, logique for the logical ones) and the list
 // was emptied; 1 when the list holds the final token as by Evalue_Par_Plan;

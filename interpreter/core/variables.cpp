@@ -792,6 +792,10 @@ void Ecrit_Valeur_Entiere(int32_t index, int32_t v) {
 void Ecrit_Valeur_Chaine(int32_t index, const std::string& v) {
   if (Tableau_Variables* e = Entree_Par_Index(index)) e->Chaine = v;
 }
+std::string* Chaine_Variable(int32_t index) {
+  Tableau_Variables* e = Entree_Par_Index(index);
+  return e != nullptr && e->Code_Type == 2 ? &e->Chaine : nullptr;
+}
 void Ecrit_Valeur_Reelle(int32_t index, double v) {
   if (Tableau_Variables* e = Entree_Par_Index(index)) e->Reel = v;
 }

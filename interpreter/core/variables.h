@@ -100,6 +100,8 @@ double Lit_Element_Reel_2D(const std::string& nom, int32_t i, int32_t j);
 // Writes by table index (the caller has checked).
 void Ecrit_Valeur_Entiere(int32_t index, int32_t v);
 void Ecrit_Valeur_Chaine(int32_t index, const std::string& v);
+// The text of the string scalar at that index (null for another entry).
+std::string* Chaine_Variable(int32_t index);
 void Ecrit_Valeur_Reelle(int32_t index, double v);
 void Ecrit_Element_Entier_1D(int32_t index, int32_t i, int32_t v);
 void Ecrit_Element_Chaine_1D(int32_t index, int32_t i, const std::string& v);

@@ -84,6 +84,10 @@ void Affecte_Cible_Preparee(int32_t index, int32_t type, int32_t i, int32_t j, E
       return;
     }
     default: {
+      if (type == 2 && Affecte_Expression_Chaine(droite, index)) {
+        if (Erreur_Evaluation != 0) Erreur_Execution(52);
+        return;
+      }
       std::string s = Evalue_Expression_Chaine(droite);
       if (Erreur_Evaluation != 0) { Erreur_Execution(52); return; }
       if (type == 2) Ecrit_Valeur_Chaine(index, s);
