@@ -265,6 +265,10 @@ void Cree_Objet(const Modele_Objet& m) {
   } else if (type == kSUB_MENU) {
     if (Creation_Visible == 0) static_cast<QAction*>(objet)->setVisible(false);
   } else if (widget != nullptr && !Sans_Visibilite(type)) {
+    // A control covers its whole rectangle, as a child window does: what
+    // lies under it (siblings, the canvas) is not painted again for it, so
+    // showing a control costs the same however many lie beneath.
+    widget->setAutoFillBackground(true);
     // A control added to a container already on screen needs its own show.
     widget->setVisible(Creation_Visible == 1);
   }
