@@ -233,7 +233,12 @@ void Prepare(const Environnement_Cas& e) {
   ::unsetenv("MERIDOLAN_DRIVES");
   ::unsetenv("SESSION_MANAGER");
   ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  if (e.cloture) Cloture(e.dossier, e.memoire);
+  if (e.cloture) {
+    const Etat_Cloture c = Cloture(e.dossier, e.memoire);
+    std::fprintf(stderr, "[fence] writes outside the folder %s, programs and network sockets %s\n",
+                 c.ecritures ? "refused" : "not restricted (no Landlock)",
+                 c.appels ? "refused" : "not restricted (no seccomp)");
+  }
   Ecrit_Fichier(kFichier_Chaine, kProgramme_Chaine);
 }
 
