@@ -4,6 +4,7 @@ JOBS ?= $(shell nproc)
 PROGRAM ?= examples/hello.bas
 FUZZ_TIME ?= 180
 FUZZ_SEED ?=
+FUZZ_CASES ?=
 
 .PHONY: all deps build run test asan fuzz clean
 
@@ -32,16 +33,17 @@ asan: deps
 	cd build-asan && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
 
 # Generated and mutated programs and editor-link frames, each in its own
-# interpreter process under the sanitizers, for FUZZ_TIME seconds (FUZZ_SEED
-# replays a campaign). A crash or a sanitizer report fails the run; its case
-# is saved in build-asan/fuzz-failures/ (replay: build-asan/meridolan-fuzz
-# --replay FILE). Timeouts and cases stopped for memory are counted, not failed.
+# interpreter process under the sanitizers, for FUZZ_TIME seconds or
+# FUZZ_CASES cases, whichever ends first (FUZZ_SEED replays a campaign). A
+# crash or a sanitizer report fails the run; its case is saved in
+# build-asan/fuzz-failures/ (replay: build-asan/meridolan-fuzz --replay FILE).
+# Timeouts and cases stopped for memory are counted, not failed.
 fuzz: export ASAN_OPTIONS = detect_leaks=0
 fuzz: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 fuzz: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERIDOLAN_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS) --target meridolan-fuzz
-	build-asan/meridolan-fuzz --time $(FUZZ_TIME) --jobs $(JOBS) $(if $(FUZZ_SEED),--seed $(FUZZ_SEED))
+	build-asan/meridolan-fuzz --time $(FUZZ_TIME) --jobs $(JOBS) $(if $(FUZZ_SEED),--seed $(FUZZ_SEED)) $(if $(FUZZ_CASES),--cases $(FUZZ_CASES))
 
 clean:
 	rm -rf $(BUILD) build-asan

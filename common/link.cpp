@@ -131,9 +131,11 @@ namespace {
 using Interne = Lien_Fenetre::Interne;
 
 // The windows of this process, served while a send waits for its answer.
+// Never destroyed: a window held by a static object leaves it at exit, after
+// the function-local statics are gone.
 std::vector<std::shared_ptr<Interne>>& Registre() {
-  static std::vector<std::shared_ptr<Interne>> registre;
-  return registre;
+  static auto* registre = new std::vector<std::shared_ptr<Interne>>;
+  return *registre;
 }
 
 void Reprend(Interne& f) {
