@@ -11,8 +11,6 @@ constexpr std::array<char16_t, 32> kHaut = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool Blanc(unsigned char c) { return c <= 32; }
-
 }  // namespace
 
 QString Depuis_1252(std::string_view texte) {
@@ -57,20 +55,20 @@ std::string Majuscules(std::string_view texte) {
 
 std::string Trim_Gauche(std::string_view texte) {
   size_t i = 0;
-  while (i < texte.size() && Blanc(static_cast<unsigned char>(texte[i]))) ++i;
+  while (i < texte.size() && Est_Blanc(texte[i])) ++i;
   return std::string(texte.substr(i));
 }
 
 std::string Trim_Droite(std::string_view texte) {
   size_t n = texte.size();
-  while (n > 0 && Blanc(static_cast<unsigned char>(texte[n - 1]))) --n;
+  while (n > 0 && Est_Blanc(texte[n - 1])) --n;
   return std::string(texte.substr(0, n));
 }
 
 std::string Trim(std::string_view texte) {
   size_t i = 0, n = texte.size();
-  while (i < n && Blanc(static_cast<unsigned char>(texte[i]))) ++i;
-  while (n > i && Blanc(static_cast<unsigned char>(texte[n - 1]))) --n;
+  while (i < n && Est_Blanc(texte[i])) ++i;
+  while (n > i && Est_Blanc(texte[n - 1])) --n;
   return std::string(texte.substr(i, n - i));
 }
 

@@ -14,6 +14,7 @@ std::string Majuscules(std::string_view texte);
 char Majuscule(char c);
 
 // Trimming removes the characters of code 32 and below.
+inline bool Est_Blanc(char c) { return static_cast<unsigned char>(c) <= 32; }
 std::string Trim(std::string_view texte);
 std::string Trim_Gauche(std::string_view texte);
 std::string Trim_Droite(std::string_view texte);

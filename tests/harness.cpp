@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
+
+#include <unistd.h>
 
 #include "common/number_format.h"
 #include "common/string_list.h"
@@ -164,4 +168,31 @@ std::string Texte_Evalue(const std::string& e) {
   } catch (const Erreur_Externe& x) {
     return std::string("#") + x.what();
   }
+}
+
+Dossier_Liens_Temporaire::Dossier_Liens_Temporaire() : dossier_(std::make_unique<QTemporaryDir>()) {
+  valide_ = dossier_->isValid();
+  racine_ = dossier_->path().toStdString();
+  if (const char* v = std::getenv("XDG_RUNTIME_DIR")) {
+    avait_ = true;
+    ancien_ = v;
+  }
+  if (valide_) ::setenv("XDG_RUNTIME_DIR", racine_.c_str(), 1);
+}
+
+Dossier_Liens_Temporaire::~Dossier_Liens_Temporaire() {
+  if (avait_)
+    ::setenv("XDG_RUNTIME_DIR", ancien_.c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+bool Pompe(const std::function<bool()>& fait, int ms) {
+  QDeadlineTimer limite(ms);
+  while (!fait()) {
+    if (limite.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ::usleep(1000);
+  }
+  return true;
 }

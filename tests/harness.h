@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+class QTemporaryDir;
+
 #include "platform/dialogs.h"
 
 struct Boite_Enregistree {
@@ -78,6 +82,28 @@ Execution Capture(const std::function<void()>& f, Options_Execution options = {}
 std::string Dossier_Programmes();
 // A fresh scratch directory for one test.
 std::string Dossier_Temporaire();
+
+// While it lives, XDG_RUNTIME_DIR (where the link's sockets go) names a fresh
+// folder of its own; the variable is given back afterwards.
+class Dossier_Liens_Temporaire {
+ public:
+  Dossier_Liens_Temporaire();
+  ~Dossier_Liens_Temporaire();
+  Dossier_Liens_Temporaire(const Dossier_Liens_Temporaire&) = delete;
+  Dossier_Liens_Temporaire& operator=(const Dossier_Liens_Temporaire&) = delete;
+  bool Valide() const { return valide_; }
+  const std::string& Racine() const { return racine_; }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dossier_;
+  std::string racine_;
+  std::string ancien_;
+  bool avait_ = false;
+  bool valide_ = false;
+};
+
+// Serves the event loop until `fait` holds; false when ms milliseconds pass first.
+bool Pompe(const std::function<bool()>& fait, int ms = 20000);
 
 // A layer that records the texts of boxes without blocking, for tests that run
 // statements one at a time outside Lance.

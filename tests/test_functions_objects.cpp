@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -285,11 +284,8 @@ TEST(FonctionsObjets, HandlesAreStableNumbersOfTheirOwn) {
 }
 
 TEST(FonctionsObjets, HandleFormFindsAnotherProgramsWindow) {
-  QTemporaryDir dossier;
-  ASSERT_TRUE(dossier.isValid());
-  const QByteArray ancien = qgetenv("XDG_RUNTIME_DIR");
-  const bool avait = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", dossier.path().toLocal8Bit());
+  const Dossier_Liens_Temporaire dossier;
+  ASSERT_TRUE(dossier.Valide());
   {
     ASSERT_EQ(Lance("").Boite(), "");
     Lien_Fenetre autre;
@@ -301,10 +297,6 @@ TEST(FonctionsObjets, HandleFormFindsAnotherProgramsWindow) {
     autre.Arrete();
     EXPECT_EQ(Valeur("HANDLE_FORM(\"Autre programme\")"), "0");
   }
-  if (avait)
-    qputenv("XDG_RUNTIME_DIR", ancien);
-  else
-    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 // ---------------------------------------------------------------- states, texts, lists

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,41 +22,18 @@
 #include <unistd.h>
 
 #include "common/link.h"
+#include "tests/harness.h"
 
 namespace {
 
 // Each test gets its own socket folder through XDG_RUNTIME_DIR.
 class Lien : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dossier_.isValid());
-    ancien_ = qgetenv("XDG_RUNTIME_DIR");
-    avait_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", dossier_.path().toLocal8Bit());
-  }
-  void TearDown() override {
-    if (avait_)
-      qputenv("XDG_RUNTIME_DIR", ancien_);
-    else
-      qunsetenv("XDG_RUNTIME_DIR");
-  }
-  std::string Racine() const { return dossier_.path().toStdString(); }
+  void SetUp() override { ASSERT_TRUE(dossier_.Valide()); }
+  std::string Racine() const { return dossier_.Racine(); }
 
-  QTemporaryDir dossier_;
-  QByteArray ancien_;
-  bool avait_ = false;
+  Dossier_Liens_Temporaire dossier_;
 };
-
-// Pumps the event loop until `fait` holds (with a safety limit).
-bool Pompe(const std::function<bool()>& fait) {
-  QDeadlineTimer limite(20000);
-  while (!fait()) {
-    if (limite.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ::usleep(1000);
-  }
-  return true;
-}
 
 // A client socket outside the link's own sender, to feed raw bytes.
 int Client_Brut(const std::string& caption) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,16 +18,6 @@
 namespace {
 
 constexpr const char* kInterpreteur = "MERIDOLAN V 0.9.27";
-
-bool Pompe(const std::function<bool()>& fait, int ms = 20000) {
-  QDeadlineTimer limite(ms);
-  while (!fait()) {
-    if (limite.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ::usleep(2000);
-  }
-  return true;
-}
 
 // An editor window in a private socket folder, and an interpreter process
 // started in the same folder.

@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include <unistd.h>
 
 #include "common/link.h"
+#include "tests/harness.h"
 #include "interpreter/core/unit1.h"
 
 namespace {
@@ -72,35 +72,14 @@ namespace {
 // receiving side's limits back afterwards.
 class Lien_Durci : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dossier_.isValid());
-    ancien_ = qgetenv("XDG_RUNTIME_DIR");
-    avait_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", dossier_.path().toLocal8Bit());
-  }
+  void SetUp() override { ASSERT_TRUE(dossier_.Valide()); }
   void TearDown() override {
     Fixe_Octets_Tampons_Max(Octets_Tampons_Max_Defaut);
     Fixe_Delai_Inactivite_Ms(Delai_Inactivite_Defaut_Ms);
-    if (avait_)
-      qputenv("XDG_RUNTIME_DIR", ancien_);
-    else
-      qunsetenv("XDG_RUNTIME_DIR");
   }
 
-  QTemporaryDir dossier_;
-  QByteArray ancien_;
-  bool avait_ = false;
+  Dossier_Liens_Temporaire dossier_;
 };
-
-bool Pompe(const std::function<bool()>& fait) {
-  QDeadlineTimer limite(20000);
-  while (!fait()) {
-    if (limite.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ::usleep(1000);
-  }
-  return true;
-}
 
 void Pompe_Tours(int tours) {
   for (int i = 0; i < tours; ++i) {

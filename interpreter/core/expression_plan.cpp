@@ -580,7 +580,6 @@ bool Rejoue(const Plan_Reduction& plan, const Expression_Lexee& e, const int32_t
         const std::string* droite = R[ins.b].Texte;
         if (R[ins.a].Texte != &t) {
           if (g_cession.Chaine != nullptr && R[ins.a].Texte == g_cession.Chaine &&
-              droite != g_cession.Chaine &&
               Cession_Possible(plan, &ins, ins.d, index))
             Cede(t);
           else
@@ -760,6 +759,7 @@ const Plan_Reduction* Rejoue_Pour(Expression_Lexee& e, Mode_Plan mode) {
       ++Stats_Plans.Abandons;
       return nullptr;
     }
+    g_cession.Registre = nullptr;  // a text taken by the replay stays with its result
     ++Stats_Plans.Rejoues;
     return plan;
   }
@@ -797,11 +797,7 @@ bool Evalue_Chaine_Par_Plan_Dans(Expression_Lexee& e, int32_t index) {
       g_cession = Cession_Chaine{};
     }
   } fin;
-  const Plan_Reduction* plan = Rejoue_Pour(e, Mode_Plan::Numerique);
-  if (plan == nullptr) return false;
-  g_cession.Registre = nullptr;  // the replay went through: the text stays taken
-  Pose_Jeton_Final(*plan, e);
-  return true;
+  return Evalue_Par_Plan(e, Mode_Plan::Numerique);
 }
 
 bool Evalue_Par_Plan(Expression_Lexee& e, Mode_Plan mode) {

@@ -19,7 +19,6 @@ class Liste_Jetons {
   bool empty() const { return v_.size() == debut_; }
   T& operator[](size_t i) { return v_[debut_ + i]; }
   const T& operator[](size_t i) const { return v_[debut_ + i]; }
-  T& back() { return v_.back(); }
   iterator begin() { return v_.begin() + static_cast<std::ptrdiff_t>(debut_); }
   iterator end() { return v_.end(); }
   const_iterator begin() const { return v_.begin() + static_cast<std::ptrdiff_t>(debut_); }

@@ -120,7 +120,6 @@ void TForm1::Separe_Deux_Points(Reste_Ligne_Source& reste, std::string& instruct
 
 void TForm1::Decoupe_Instructions() {
   ++Generation_Source;
-  auto blanc = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   std::string s;
   for (size_t i = 0; i < Lignes_Source.size(); ++i) {
     Reste_Ligne_Source reste;
@@ -128,9 +127,9 @@ void TForm1::Decoupe_Instructions() {
     reste.Fin = reste.Ligne->size();
     while (reste.Longueur() > 0) {
       // The rest trimmed (the appended END_IFs hold no blank).
-      while (reste.Debut < reste.Fin && blanc((*reste.Ligne)[reste.Debut])) ++reste.Debut;
+      while (reste.Debut < reste.Fin && Est_Blanc((*reste.Ligne)[reste.Debut])) ++reste.Debut;
       if (reste.Suite.empty())
-        while (reste.Fin > reste.Debut && blanc((*reste.Ligne)[reste.Fin - 1])) --reste.Fin;
+        while (reste.Fin > reste.Debut && Est_Blanc((*reste.Ligne)[reste.Fin - 1])) --reste.Fin;
       if (reste.Longueur() == 0) break;
       Separe_Deux_Points(reste, s);
       if (Suite_Sur_Ligne) s = Trim(s);

@@ -116,8 +116,8 @@ void Remplit_Memoire(Memoire_Instruction& m, int32_t index, int32_t type, int32_
 
 std::string_view Sans_Bords(std::string_view s) {
   size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
+  while (a < b && Est_Blanc(s[a])) ++a;
+  while (b > a && Est_Blanc(s[b - 1])) --b;
   return s.substr(a, b - a);
 }
 

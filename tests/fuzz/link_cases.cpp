@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/link.h"
+#include "common/string_list.h"
 #include "tests/fuzz/generator.h"
 
 namespace fuzz {
@@ -25,19 +26,8 @@ uint32_t Nombre_32(Aleatoire& r) {
 
 std::string Programme_Trame(Aleatoire& r) {
   std::string texte = r.Chance(3, 4) ? Genere_Programme_Lien(r) : Genere_Programme(r);
-  // The editor sends CR LF after every line.
-  std::vector<std::string> lignes;
-  std::string l;
-  for (char c : texte) {
-    if (c == '\n') {
-      lignes.push_back(l);
-      l.clear();
-    } else {
-      l.push_back(c);
-    }
-  }
-  if (!l.empty()) lignes.push_back(l);
-  return Trame_Programme(lignes).octets;
+  // The editor sends its lines with CR LF after each.
+  return Trame_Programme(Decoupe_Lignes(texte)).octets;
 }
 
 // One frame, valid or not.
