@@ -1,6 +1,7 @@
 #include "common/link.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -338,6 +339,12 @@ bool Dossier_Sur(const std::string& d) {
 
 }  // namespace
 
+bool Dossier_Prive(const std::string& d) {
+  if (d.empty()) return false;
+  if (::mkdir(d.c_str(), 0700) == 0) ::chmod(d.c_str(), 0700);
+  return Dossier_Sur(d);
+}
+
 std::string Dossier_Lien() {
   std::string d;
   const char* xdg = std::getenv("XDG_RUNTIME_DIR");
@@ -345,8 +352,7 @@ std::string Dossier_Lien() {
     d = std::string(xdg) + "/meridolan";
   else
     d = "/tmp/meridolan-" + std::to_string(::getuid());
-  if (::mkdir(d.c_str(), 0700) == 0) ::chmod(d.c_str(), 0700);
-  return Dossier_Sur(d) ? d : std::string();
+  return Dossier_Prive(d) ? d : std::string();
 }
 
 std::string Chemin_Fenetre(const std::string& caption) {
@@ -576,25 +582,32 @@ void Sert_Propres(int ms, int fd, short evenements, short* revents) {
     if (pfd[debut_connexions + i].revents) Sert_Connexion(connexions[i]);
 }
 
-bool Envoie(const std::string& caption, const Trame& t, int32_t* resultat, bool ailleurs_seulement) {
+Issue_Envoi Envoie(const std::string& caption, const Trame& t, int32_t* resultat, bool ailleurs_seulement,
+                   int delai_ms = -1, int64_t* pid_recepteur = nullptr) {
   if (resultat) *resultat = 0;
-  if (t.octets.size() > Longueur_Trame_Max) return false;
+  if (pid_recepteur) *pid_recepteur = 0;
+  if (t.octets.size() > Longueur_Trame_Max) return Issue_Envoi::Absente;
   std::string chemin = Chemin_Fenetre(caption);
-  if (chemin.empty()) return false;
+  if (chemin.empty()) return Issue_Envoi::Absente;
+  QElapsedTimer chrono;
+  chrono.start();
+  auto depasse = [&] { return delai_ms >= 0 && chrono.elapsed() >= delai_ms; };
   bool occupee = false;
   pid_t pid = 0;
   int fd = Connecte(chemin, occupee, &pid);
   // A full backlog: the window exists but has not taken its earlier
   // connections yet; wait for room while serving our own windows.
-  for (int essai = 0; fd < 0 && occupee && essai < 1000; ++essai) {
+  for (int essai = 0; fd < 0 && occupee && essai < 1000 && !depasse(); ++essai) {
     Sert_Propres(10, -1, 0, nullptr);
     fd = Connecte(chemin, occupee, &pid);
   }
-  if (fd < 0) return false;
+  if (fd < 0) return occupee ? Issue_Envoi::Delai_Depasse : Issue_Envoi::Absente;
   if (ailleurs_seulement && pid == ::getpid()) {
     ::close(fd);
-    return false;
+    return Issue_Envoi::Absente;
   }
+  if (pid_recepteur) *pid_recepteur = pid;
+  Issue_Envoi issue = Issue_Envoi::Sans_Reponse;
 
   std::string trame = Encode(t);
   size_t ecrit = 0;
@@ -602,8 +615,14 @@ bool Envoie(const std::string& caption, const Trame& t, int32_t* resultat, bool 
   size_t lu = 0;
   for (;;) {
     bool ecriture = ecrit < trame.size();
+    if (depasse()) {
+      issue = Issue_Envoi::Delai_Depasse;
+      break;
+    }
     short revents = 0;
-    Sert_Propres(200, fd, ecriture ? POLLOUT : POLLIN, &revents);
+    int attente = 200;
+    if (delai_ms >= 0) attente = static_cast<int>(std::clamp<qint64>(delai_ms - chrono.elapsed(), 0, 200));
+    Sert_Propres(attente, fd, ecriture ? POLLOUT : POLLIN, &revents);
     if (revents == 0) continue;
     if (ecriture) {
       if (revents & POLLOUT) {
@@ -620,8 +639,10 @@ bool Envoie(const std::string& caption, const Trame& t, int32_t* resultat, bool 
       if (n > 0) {
         lu += static_cast<size_t>(n);
         if (lu == sizeof reponse) {
-          if (resultat && std::memcmp(reponse, kMagieReponse, 4) == 0)
-            *resultat = static_cast<int32_t>(Lit_U32(reponse + 4));
+          if (std::memcmp(reponse, kMagieReponse, 4) == 0) {
+            if (resultat) *resultat = static_cast<int32_t>(Lit_U32(reponse + 4));
+            issue = Issue_Envoi::Repondue;
+          }
           break;
         }
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
@@ -630,7 +651,7 @@ bool Envoie(const std::string& caption, const Trame& t, int32_t* resultat, bool 
     }
   }
   ::close(fd);
-  return true;
+  return issue;
 }
 
 }  // namespace
@@ -704,11 +725,16 @@ bool Fenetre_Existe(const std::string& caption) {
 }
 
 bool Envoie_Trame(const std::string& caption, const Trame& t, int32_t* resultat) {
-  return Envoie(caption, t, resultat, false);
+  return Envoie(caption, t, resultat, false) != Issue_Envoi::Absente;
 }
 
 bool Envoie_Trame_Externe(const std::string& caption, const Trame& t, int32_t* resultat) {
-  return Envoie(caption, t, resultat, true);
+  return Envoie(caption, t, resultat, true) != Issue_Envoi::Absente;
+}
+
+Issue_Envoi Envoie_Trame_Limitee(const std::string& caption, const Trame& t, int delai_ms, int32_t* resultat,
+                                 int64_t* pid) {
+  return Envoie(caption, t, resultat, false, std::max(delai_ms, 0), pid);
 }
 
 size_t Octets_Tampons_Max() { return g_octets_max; }

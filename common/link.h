@@ -141,6 +141,23 @@ bool Envoie_Trame(const std::string& caption, const Trame& t, int32_t* resultat 
 // that took the editor's caption never receives its own report.
 bool Envoie_Trame_Externe(const std::string& caption, const Trame& t, int32_t* resultat = nullptr);
 
+// The outcome of a send that gives up after a delay.
+enum class Issue_Envoi {
+  Absente,        // no such window: nothing was sent
+  Repondue,       // the receiver answered (*resultat)
+  Sans_Reponse,   // the receiver went away without answering
+  Delai_Depasse,  // no answer within the delay; the frame may still be taken
+};
+// SendMessage that waits at most `delai_ms` for the answer (serving this
+// process's windows meanwhile, as Envoie_Trame does). *pid receives the
+// process of the window that was reached (0 when none).
+Issue_Envoi Envoie_Trame_Limitee(const std::string& caption, const Trame& t, int delai_ms,
+                                 int32_t* resultat = nullptr, int64_t* pid = nullptr);
+
+// Creates the folder `d` with mode 0700 when it is missing; true when it is a
+// real folder of this user without group or other write access.
+bool Dossier_Prive(const std::string& d);
+
 // The receiving side's limits (see above); settable for tests.
 size_t Octets_Tampons_Max();
 void Fixe_Octets_Tampons_Max(size_t octets);

@@ -176,6 +176,19 @@ TEST_F(Lien_Bout_En_Bout, CaptionChangeIsReportedAndTheWindowMoves) {
   EXPECT_EQ(rapports_.back(), "-2/Close");
 }
 
+TEST_F(Lien_Bout_En_Bout, CaptionRestoredByTheNextRunIsReported) {
+  ASSERT_TRUE(Envoie("CAPTION 0, \"ABC\"\nEND"));
+  ASSERT_TRUE(Pompe([this] { return Fenetre_Existe("ABC"); }));
+  // The next run restores the start caption: the editor is told, so that it
+  // finds the same window again instead of starting another interpreter.
+  Pompe([] { return false; }, 500);
+  int32_t r = 0;
+  ASSERT_TRUE(Envoie_Trame("ABC", Trame_Programme({"END"}), &r));
+  ASSERT_TRUE(Pompe([this] { return rapports_.size() >= 2; }));
+  EXPECT_EQ(rapports_, (std::vector<std::string>{"-3/ABC", "-3/MERIDOLAN V 0.9.27"}));
+  EXPECT_TRUE(Fenetre_Existe(kInterpreteur));
+}
+
 TEST_F(Lien_Bout_En_Bout, UserEventReachesTheProgram) {
   // The program stops at END; the user event runs its label, which ends the
   // interpreter with an error at line 5 when the parameters arrived, else at 6.

@@ -138,7 +138,11 @@ void TForm1::Reinitialise_Fenetre() {
   }
   move(0, 0);
   resize(600, 480);
+  // The editor seeks the window by the caption it was last told: a caption
+  // that a program changed and the reset restores is reported too.
+  bool caption_changee = Caption() != kCaption_Interpreteur;
   Set_Caption(kCaption_Interpreteur);
+  if (caption_changee && Hors_Editeur == 0) Send_To_Editor(std::string("-3/") + kCaption_Interpreteur);
   setToolTip(QString());
   QPalette p = palette();
   p.setColor(QPalette::Window, QPalette().color(QPalette::Button));
