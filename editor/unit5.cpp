@@ -31,6 +31,7 @@
 #include "common/link.h"
 #include "common/string_list.h"
 #include "editor/fichiers_editeur.h"
+#include "editor/synhighlightermeridolan.h"
 #include "platform/dialogs.h"
 
 std::string Interpreter_Caption = kCaption_Interpreteur;
@@ -95,6 +96,7 @@ TForm5::TForm5(const std::vector<std::string>& arguments) : QMainWindow(nullptr)
   Find1->setEnabled(false);
   Replace1->setEnabled(false);
   Form10 = new TForm10(nullptr);
+  SynMeridolanSyn1 = new TSynMeridolanSyn(this);
 
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1->start();
@@ -255,7 +257,13 @@ std::string TForm5::Temp_Folder() {
   return d;
 }
 
-void TForm5::Applique_Coloration(QsciScintilla*) {}
+void TForm5::Applique_Coloration(QsciScintilla* e, const QFont& police) {
+  // One attribute set for every tab; each editor has its own lexer that
+  // follows it (a lexer styles one editor only).
+  if (!SynMeridolanSyn1) SynMeridolanSyn1 = new TSynMeridolanSyn(this);
+  SynMeridolanSyn1->Fixe_Police(police);
+  e->setLexer(SynMeridolanSyn1->Nouveau_Suiveur(e));
+}
 
 // ---- Slots and tabs ----
 
@@ -360,7 +368,7 @@ bool TForm5::Allocate_Slot() {
   e->setMarginsBackgroundColor(e->palette().color(QPalette::Base));
   e->setMarginsForegroundColor(QColor(128, 128, 0));
   e->setMarginWidth(1, 0);
-  Applique_Coloration(e);
+  Applique_Coloration(e, police);
   // Everything cleared.
   change_branche_[s] = false;
   e->clear();

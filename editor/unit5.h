@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QFont;
 class QLabel;
 class QMenu;
 class QProcess;
@@ -129,7 +130,7 @@ class TForm5 : public QMainWindow {
  private:
   void Cree_Menus();
   // The colouring of the language on a tab's editor (one lexer for all).
-  void Applique_Coloration(QsciScintilla* e);
+  void Applique_Coloration(QsciScintilla* e, const QFont& police);
   bool Question_Quitter();
   bool Choisit_Fichier_Executable(std::string& chemin);
   void Construit_Executable(bool application);
