@@ -2,6 +2,9 @@
 // treat damaged tables.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -11,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "common/executable_file.h"
 #include "common/program_block.h"
 #include "common/resources.h"
 
@@ -44,6 +50,21 @@ void Ecrit_U32(std::string& s, size_t p, uint32_t v) {
 void Ecrit_U64(std::string& s, size_t p, uint64_t v) {
   for (int i = 0; i < 8; ++i) s[p + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
+std::string Lit(const std::string& chemin) {
+  std::string octets;
+  EXPECT_TRUE(Lit_Fichier_Entier(chemin, octets)) << chemin;
+  return octets;
+}
+
+// Runs meridolan-resource; gives its exit code.
+int Outil(const QStringList& arguments, QString* erreurs = nullptr) {
+  QProcess p;
+  p.start(QString(MERIDOLAN_TOOLS_DIR) + "/meridolan-resource", arguments);
+  if (!p.waitForFinished(20000)) return -1;
+  if (erreurs) *erreurs = QString::fromLocal8Bit(p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
 uint32_t Lit_U32(const std::string& s, size_t p) {
   uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v |= uint32_t{static_cast<unsigned char>(s[p + i])} << (8 * i);
@@ -235,4 +256,69 @@ TEST(Resources, ReadsFromAFileAndSkipsItsBlock) {
   std::string octets;
   EXPECT_FALSE(Lit_Ressource_Fichier(base + "/none", "NOTES.TXT", "RCDATA", octets));
   EXPECT_FALSE(Lit_Ressource_Fichier(base, "NOTES.TXT", "RCDATA", octets));  // a folder
+}
+
+TEST(Resources, ToolAddsAResourceAndKeepsTheBlock) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  const std::string exe = d.filePath("exe").toStdString(), donnees = d.filePath("data").toStdString(),
+                    sortie = d.filePath("out").toStdString();
+  std::string avec_bloc = kImage;
+  ASSERT_TRUE(Ecrit_Program_Block({"PRINT 1", "END"}, avec_bloc));
+  Ecrit_Fichier(exe, avec_bloc);
+  Ecrit_Fichier(donnees, std::string("x\0y", 3));
+  QString erreurs;
+  ASSERT_EQ(Outil({d.filePath("exe"), "notes.txt", "rcdata", d.filePath("data"), d.filePath("out")},
+                  &erreurs), 0) << erreurs.toStdString();
+  std::string octets;
+  ASSERT_TRUE(Lit_Ressource_Fichier(sortie, "NOTES.TXT", "RCDATA", octets));
+  EXPECT_EQ(octets, std::string("x\0y", 3));
+  std::vector<std::string> lignes;
+  uint64_t fin = 0;
+  ASSERT_TRUE(Lit_Program_Block_Fichier(sortie, lignes, &fin));
+  EXPECT_EQ(lignes, (std::vector<std::string>{"PRINT 1", "END"}));
+  std::string tout = Lit(sortie);
+  EXPECT_EQ(Image_Sans_Ressources(tout, fin), kImage);
+  struct stat st {};
+  ASSERT_EQ(::stat(sortie.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+
+  // In place, a second resource and then a replacement of the first.
+  Ecrit_Fichier(donnees, "second");
+  ASSERT_EQ(Outil({d.filePath("out"), "B.BMP", "BITMAP", d.filePath("data"), d.filePath("out")}), 0);
+  Ecrit_Fichier(donnees, "replaced");
+  ASSERT_EQ(Outil({d.filePath("out"), "Notes.Txt", "RCDATA", d.filePath("data"), d.filePath("out")}), 0);
+  tout = Lit(sortie);
+  ASSERT_TRUE(Lit_Program_Block(tout, lignes, &fin));
+  std::vector<Ressource> r;
+  ASSERT_TRUE(Lit_Ressources(tout, fin, r));
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].nom, "NOTES.TXT");
+  EXPECT_EQ(r[0].octets, "replaced");
+  EXPECT_EQ(r[1].nom, "B.BMP");
+  EXPECT_EQ(r[1].octets, "second");
+
+  // A missing data file fails and leaves nothing behind.
+  EXPECT_EQ(Outil({d.filePath("exe"), "N", "RCDATA", d.filePath("none"), d.filePath("new")}), 1);
+  EXPECT_FALSE(QFileInfo::exists(d.filePath("new")));
+  EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// The editor's file is the linked editor with the interpreter as its
+// resource MERIDOLAN.
+TEST(Resources, EditorCarriesTheInterpreter) {
+  const std::string editeur = Lit(MERIDOLAN_EDITOR_BINARY);
+  const std::string interpreteur = Lit(MERIDOLAN_BINARY);
+  ASSERT_FALSE(interpreteur.empty());
+  std::string octets;
+  ASSERT_TRUE(Lit_Ressource_Fichier(MERIDOLAN_EDITOR_BINARY, "MERIDOLAN", "RCDATA", octets));
+  EXPECT_TRUE(octets == interpreteur) << octets.size() << " bytes, the interpreter has "
+                                      << interpreteur.size();
+  EXPECT_TRUE(Image_Sans_Ressources(editeur, editeur.size()) == Lit(MERIDOLAN_EDITOR_BARE_BINARY));
+  std::vector<Ressource> r;
+  ASSERT_TRUE(Lit_Ressources(editeur, editeur.size(), r));
+  EXPECT_EQ(r.size(), 1u);
+  struct stat st {};
+  ASSERT_EQ(::stat(MERIDOLAN_EDITOR_BINARY, &st), 0);
+  EXPECT_EQ(st.st_mode & 0111, 0111u);
 }
