@@ -220,6 +220,15 @@ bool Lit_Program_Block_Fichier(const std::string& chemin, std::vector<std::strin
   if (debut_bloc) *debut_bloc = 0;
   int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  bool ok = Lit_Program_Block_Descripteur(fd, lignes, debut_bloc);
+  ::close(fd);
+  return ok;
+}
+
+bool Lit_Program_Block_Descripteur(int fd, std::vector<std::string>& lignes,
+                                   uint64_t* debut_bloc) {
+  lignes.clear();
+  if (debut_bloc) *debut_bloc = 0;
   bool ok = false;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -250,6 +259,5 @@ bool Lit_Program_Block_Fichier(const std::string& chemin, std::vector<std::strin
       }
     }
   }
-  ::close(fd);
   return ok;
 }

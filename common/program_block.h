@@ -55,3 +55,6 @@ bool Lit_Program_Block(std::string_view fichier, std::vector<std::string>& ligne
 // loaded). A file that cannot be read has no block (*debut_bloc = 0).
 bool Lit_Program_Block_Fichier(const std::string& chemin, std::vector<std::string>& lignes,
                                uint64_t* debut_bloc = nullptr);
+// The same for an open file descriptor (left open; read with pread only).
+bool Lit_Program_Block_Descripteur(int fd, std::vector<std::string>& lignes,
+                                   uint64_t* debut_bloc = nullptr);

@@ -6,45 +6,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "common/erreur_externe.h"
+#include "common/executable_file.h"
 #include "common/program_block.h"
 #include "common/string_list.h"
 
 namespace {
-
-bool Lit_Fichier(const std::string& chemin, std::string& octets) {
-  std::ifstream f(chemin, std::ios::binary);
-  if (!f) return false;
-  octets.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad();
-}
-
-std::string Dossier_De(const std::string& chemin) {
-  size_t p = chemin.rfind('/');
-  if (p == std::string::npos) return ".";
-  if (p == 0) return "/";
-  return chemin.substr(0, p);
-}
-
-bool Ecrit_Tout(int fd, const std::string& octets) {
-  size_t fait = 0;
-  while (fait < octets.size()) {
-    ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    fait += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 int Echec(const std::string& message) {
   std::fprintf(stderr, "meridolan-build: %s\n", message.c_str());
@@ -61,7 +31,7 @@ int main(int argc, char** argv) {
   std::string interpreteur = argv[1], source = argv[2], sortie = argv[3];
 
   std::string image;
-  if (!Lit_Fichier(interpreteur, image))
+  if (!Lit_Fichier_Entier(interpreteur, image))
     return Echec("cannot read the interpreter \"" + interpreteur + "\": " + std::strerror(errno));
 
   std::vector<std::string> lignes;
@@ -79,24 +49,8 @@ int main(int argc, char** argv) {
     return Echec("the program of \"" + source + "\" is too large; no application was built");
   }
 
-  std::string modele = Dossier_De(sortie) + "/.meridolan-build-XXXXXX";
-  std::vector<char> nom(modele.begin(), modele.end());
-  nom.push_back('\0');
-  int fd = ::mkstemp(nom.data());
-  if (fd < 0) return Echec("cannot create a file beside \"" + sortie + "\": " + std::strerror(errno));
-  bool ok = Ecrit_Tout(fd, image) && ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0;
-  int erreur = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    erreur = errno;
-  }
-  if (ok && ::rename(nom.data(), sortie.c_str()) != 0) {
-    ok = false;
-    erreur = errno;
-  }
-  if (!ok) {
-    ::unlink(nom.data());
+  int erreur = 0;
+  if (!Ecrit_Executable(sortie, image, &erreur))
     return Echec("cannot write \"" + sortie + "\": " + std::strerror(erreur));
-  }
   return 0;
 }

@@ -65,6 +65,7 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Creation_Objets();
   Enregistre_Blocs_Evenements();
   Enregistre_Blocs_Proprietes();
+  Enregistre_Blocs_Listes();
 }
 
 // The text after the first blank of a statement.

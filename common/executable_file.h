@@ -1,0 +1,12 @@
+#pragma once
+// Whole files in and out, for the programs that write executables.
+#include <string>
+
+// Reads the whole file at `chemin`. False (errno set) when it cannot be read.
+bool Lit_Fichier_Entier(const std::string& chemin, std::string& octets);
+
+// Writes `octets` as the executable `chemin`: under a temporary name in the
+// same folder, mode 0755, synced, then renamed into place, so that the target
+// is either the old file or the complete new one. False with *erreur = errno
+// when it fails (the temporary file is removed).
+bool Ecrit_Executable(const std::string& chemin, const std::string& octets, int* erreur = nullptr);

@@ -1,0 +1,232 @@
+// The item-list statements: FILE_ADD from the program's resources and from
+// disk files, with its checks in their order.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/executable_file.h"
+#include "common/resources.h"
+#include "interpreter/core/dobjos.h"
+#include "interpreter/core/expression.h"
+#include "interpreter/core/objets_qt.h"
+#include "interpreter/core/ressources_programme.h"
+#include "interpreter/core/unit1.h"
+#include "interpreter/executor/executor.h"
+#include "platform/paths.h"
+#include "tests/harness.h"
+
+namespace {
+
+template <class T>
+T* Objet(int32_t type, int32_t n) {
+  return qobject_cast<T*>(Instances_Objets[static_cast<size_t>(type)][static_cast<size_t>(n)]);
+}
+
+// The string value of e after the last run ("!" and the detail on a fault).
+std::string Valeur(const std::string& e) {
+  Erreur_Evaluation = 0;
+  Message_Erreur_Evaluation.clear();
+  std::string r = Evalue_Expression_Chaine(e);
+  return Erreur_Evaluation != 0 ? "!" + Message_Erreur_Evaluation : r;
+}
+
+// The items of object n after the last run, read through COUNT and ITEM_READ$.
+std::vector<std::string> Items(int n) {
+  std::vector<std::string> r;
+  const std::string o = std::to_string(n);
+  const int nombre = std::stoi(Valeur("STR$(COUNT(" + o + "))"));
+  for (int i = 1; i <= nombre; ++i)
+    r.push_back(Valeur("ITEM_READ$(" + o + ", " + std::to_string(i) + ")"));
+  return r;
+}
+
+void Ecrit(const std::string& chemin, const std::string& octets) {
+  std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
+  f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+}
+
+// While it lives, the current folder is `dossier`.
+class Dossier_Courant {
+ public:
+  explicit Dossier_Courant(const std::string& dossier) : ancien_(QDir::currentPath()) {
+    QDir::setCurrent(QString::fromStdString(dossier));
+  }
+  ~Dossier_Courant() { QDir::setCurrent(ancien_); }
+
+ private:
+  QString ancien_;
+};
+
+struct Ressource_Test {
+  std::string nom, octets, type = "RCDATA";
+};
+
+// While it lives, the program's resources are those of a file holding
+// `ressources`.
+class Executable_Avec_Ressources {
+ public:
+  Executable_Avec_Ressources(const std::string& dossier, const std::vector<Ressource_Test>& ressources) {
+    std::string e = "\x7f" "ELF image";
+    for (const Ressource_Test& r : ressources) Ajoute_Ressource(e, r.nom, r.type, r.octets);
+    const std::string chemin = dossier + "/app";
+    EXPECT_TRUE(Ecrit_Executable(chemin, e));
+    Fixe_Executable_Ressources(chemin);
+  }
+  ~Executable_Avec_Ressources() { Fixe_Executable_Ressources(""); }
+};
+
+using Lignes = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Listes, FileAddAppendsTheLinesOfADiskFile) {
+  const std::string dossier = Dossier_Temporaire();
+  Ecrit(dossier + "/items.txt", "un\r\ndeux\n\ntrois \xE9\rquatre");
+  const std::string f = "\"" + Chemin_Programme(dossier + "/items.txt") + "\"";
+  ASSERT_EQ(Lance("MEMO 1\nPRINT_TARGET_IS 1\nPRINT \"avant\"\nLIST 2\nCOMBO 3\nDLIST 4\n"
+                  "FILE_ADD 1, " + f + "\nFILE_ADD 2, " + f + "\nFILE_ADD 3, " + f +
+                  "\nFILE_ADD 4, " + f + "\nFILE_ADD 4, " + f + "\nMEMO 5\nFILE_ADD 5, " + f +
+                  "\nFILE_ADD 5, " + f + "\n")
+                .Boite(),
+            "");
+  const Lignes l = {"un", "deux", "", "trois \xE9", "quatre"};
+  Lignes avec_avant = {"avant"};
+  avec_avant.insert(avec_avant.end(), l.begin(), l.end());
+  Lignes deux_fois = l;
+  deux_fois.insert(deux_fois.end(), l.begin(), l.end());
+  EXPECT_EQ(Items(1), avec_avant);
+  EXPECT_EQ(Items(2), l);
+  EXPECT_EQ(Items(3), l);
+  EXPECT_EQ(Items(4), deux_fois);
+  EXPECT_EQ(Items(5), deux_fois);
+}
+
+TEST(Listes, FileAddAfterAMemoTextEndingWithALineBreak) {
+  const std::string dossier = Dossier_Temporaire();
+  Ecrit(dossier + "/items.txt", "a\r\nb\r\n");
+  Dossier_Courant ici(dossier);
+  ASSERT_EQ(Lance("MEMO 1\nMEMO 2\n").Boite(), "");
+  // The memos of the last run stay: one gets a text with a final line break,
+  // one a text without; the statements below fill them.
+  Objet<QPlainTextEdit>(kMEMO, 1)->setPlainText("x\n");
+  Objet<QPlainTextEdit>(kMEMO, 2)->setPlainText("x");
+  const std::string avant = Valeur("STR$(COUNT(1))") + Valeur("STR$(COUNT(2))");
+  EXPECT_EQ(avant, "11");
+  Execution r = Capture([] {
+    Form1->Instruction_Courante = "FILE_ADD 1, \"items.txt\"";
+    Execute_Instruction();
+    Form1->Instruction_Courante = "FILE_ADD 2, \"items.txt\"";
+    Execute_Instruction();
+  });
+  EXPECT_EQ(r.Boite(), "");
+  EXPECT_EQ(Items(1), (Lignes{"x", "a", "b"}));
+  EXPECT_EQ(Items(2), (Lignes{"x", "a", "b"}));
+}
+
+TEST(Listes, FileAddReadsTheProgramsResourceFirst) {
+  const std::string dossier = Dossier_Temporaire();
+  Dossier_Courant ici(dossier);
+  Executable_Avec_Ressources exe(dossier, {{"NOTES.TXT", "r1\r\nr2\r\n"}});
+  // The resource without a disk file, then with a disk file of the same name:
+  // the resource wins; another name reads the disk.
+  ASSERT_EQ(Lance("LIST 1\nFILE_ADD 1, \"notes.txt\"\n").Boite(), "");
+  EXPECT_EQ(Items(1), (Lignes{"r1", "r2"}));
+  Ecrit(dossier + "/notes.txt", "disk\r\n");
+  Ecrit(dossier + "/other.txt", "o\r\n");
+  ASSERT_EQ(Lance("DLIST 1\nFILE_ADD 1, \"Notes.Txt\"\nFILE_ADD 1, \"other.txt\"\n").Boite(), "");
+  EXPECT_EQ(Items(1), (Lignes{"r1", "r2", "o"}));
+}
+
+TEST(Listes, FileAddWithNeitherResourceNorFileIsError99) {
+  const std::string dossier = Dossier_Temporaire();
+  Dossier_Courant ici(dossier);
+  Executable_Avec_Ressources exe(dossier, {{"NOTES.TXT", "r\r\n"}, {"PIC.TXT", "p", "BITMAP"}});
+  Execution r = Lance("LIST 1\nPRINT_TARGET_IS 1\nPRINT \"garde\"\nFILE_ADD 1, \"none.txt\"\n");
+  EXPECT_EQ(r.Boite(), "(99) Impossible to load the FILE. Line : 4");
+  EXPECT_EQ(Items(1), (Lignes{"garde"}));
+  // A folder cannot be read either; the resource of another type is not one.
+  std::filesystem::create_directory(dossier + "/folder.txt");
+  r = Lance("DLIST 1\nFILE_ADD 1, \"folder.txt\"\n");
+  EXPECT_EQ(r.Boite(), "(99) Impossible to load the FILE. Line : 2");
+  EXPECT_TRUE(Items(1).empty());
+  r = Lance("DLIST 1\nFILE_ADD 1, \"pic.txt\"\n");
+  EXPECT_EQ(r.Boite(), "(99) Impossible to load the FILE. Line : 2");
+}
+
+TEST(Listes, FileAddChecksInTheirOrder) {
+  Verifie_Boites({
+      {"FILE_ADD 1 +, \"x\"", "(46) Not correct expression in OBJECT number : *"},
+      {"FILE_ADD -1, 1 +", "(47) OBJECT number out of range. Line : 1"},
+      {"FILE_ADD 3, 1 +", "(52) Not correct string expression : *"},
+      {"FILE_ADD 3, \"x\"", "(51) OBJECT does not exist (Not Created). Line : 1"},
+      {"BUTTON 2\nFILE_ADD 2, \"none.txt\"", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"GRID 2\nFILE_ADD 2.4, \"none.txt\"", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"FILE_ADD 0, \"none.txt\"", "(50) Not successful command for this kind of OBJECT. Line : 1"},
+      {"COMBO 2\nFILE_ADD 2, \"none.txt\"", "(99) Impossible to load the FILE. Line : 2"},
+      {"MEMO 2\nFILE_ADD 2", "(24) Not correct expression : error in parameter number. Line : 2"},
+  });
+}
+
+TEST(Listes, FileAddKeepsASortedStringListSorted) {
+  const std::string dossier = Dossier_Temporaire();
+  Ecrit(dossier + "/items.txt", "b\r\nA\r\nc\r\n");
+  Dossier_Courant ici(dossier);
+  ASSERT_EQ(Lance("DLIST 1\n").Boite(), "");
+  TListe_Chaines* d = Objet<TListe_Chaines>(kDLIST, 1);
+  ASSERT_NE(d, nullptr);
+  d->Lignes = {"a", "B", "d"};
+  d->Sorted = true;
+  Execution r = Capture([] {
+    Form1->Instruction_Courante = "FILE_ADD 1, \"items.txt\"";
+    Execute_Instruction();
+  });
+  EXPECT_EQ(r.Boite(), "");
+  // Without regard to case; an equal item goes after the ones already there.
+  EXPECT_EQ(d->Lignes, (Lignes{"a", "A", "B", "b", "c", "d"}));
+}
+
+// A built application finds the resource in its own file.
+TEST(Listes, BuiltApplicationReadsItsOwnResource) {
+  const std::string dossier = Dossier_Temporaire();
+  const std::string outils = MERIDOLAN_TOOLS_DIR;
+  Ecrit(dossier + "/notes.txt", "r1\r\nr2\r\n");
+  Ecrit(dossier + "/prog.bas",
+        "DLIST 1\r\nFILE_ADD 1, \"notes.txt\"\r\n"
+        "IF ITEM_READ$(1, 2) = \"r2\" THEN TERMINATE\r\n");
+  QProcess p;
+  p.start(QString::fromStdString(outils + "/meridolan-resource"),
+          {MERIDOLAN_BINARY, "NOTES.TXT", "RCDATA", QString::fromStdString(dossier + "/notes.txt"),
+           QString::fromStdString(dossier + "/avec")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  p.start(QString::fromStdString(outils + "/meridolan-build"),
+          {QString::fromStdString(dossier + "/avec"), QString::fromStdString(dossier + "/prog.bas"),
+           QString::fromStdString(dossier + "/app")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  // Run from a folder without the file: only the resource can fill the list.
+  std::filesystem::remove(dossier + "/notes.txt");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dossier));
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(QString::fromStdString(dossier));
+  p.start(QString::fromStdString(dossier + "/app"), {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  // An error box, or a list without the item, leaves the application open.
+  const bool fini = p.waitForFinished(20000);
+  if (!fini) {
+    p.kill();
+    p.waitForFinished(10000);
+  }
+  EXPECT_TRUE(fini);
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+}
