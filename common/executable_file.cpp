@@ -59,7 +59,9 @@ bool Lit_Fichier_Entier(const std::string& chemin, std::string& octets) {
   return true;
 }
 
-bool Ecrit_Executable(const std::string& chemin, const std::string& octets, int* erreur) {
+namespace {
+
+bool Ecrit_Par_Renommage(const std::string& chemin, const std::string& octets, mode_t mode, int* erreur) {
   std::string modele = Dossier_De(chemin) + "/.meridolan-build-XXXXXX";
   std::vector<char> nom(modele.begin(), modele.end());
   nom.push_back('\0');
@@ -68,7 +70,7 @@ bool Ecrit_Executable(const std::string& chemin, const std::string& octets, int*
     if (erreur) *erreur = errno;
     return false;
   }
-  bool ok = Ecrit_Tout(fd, octets) && ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0;
+  bool ok = Ecrit_Tout(fd, octets) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   int e = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -83,4 +85,23 @@ bool Ecrit_Executable(const std::string& chemin, const std::string& octets, int*
     if (erreur) *erreur = e;
   }
   return ok;
+}
+
+}  // namespace
+
+bool Ecrit_Executable(const std::string& chemin, const std::string& octets, int* erreur) {
+  return Ecrit_Par_Renommage(chemin, octets, 0755, erreur);
+}
+
+bool Ecrit_Fichier_Remplace(const std::string& chemin, const std::string& octets, int* erreur) {
+  struct stat st {};
+  mode_t mode;
+  if (::stat(chemin.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t masque = ::umask(0);
+    ::umask(masque);
+    mode = 0666 & ~masque;
+  }
+  return Ecrit_Par_Renommage(chemin, octets, mode, erreur);
 }

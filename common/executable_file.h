@@ -1,5 +1,5 @@
 #pragma once
-// Whole files in and out, for the programs that write executables.
+// Whole files in and out, for the programs that write executables and sources.
 #include <string>
 
 // Reads the whole file at `chemin`. False (errno set) when it cannot be read.
@@ -10,3 +10,6 @@ bool Lit_Fichier_Entier(const std::string& chemin, std::string& octets);
 // is either the old file or the complete new one. False with *erreur = errno
 // when it fails (the temporary file is removed).
 bool Ecrit_Executable(const std::string& chemin, const std::string& octets, int* erreur = nullptr);
+// The same for another file: it keeps the mode of the file it replaces (a new
+// file gets the default mode under the umask).
+bool Ecrit_Fichier_Remplace(const std::string& chemin, const std::string& octets, int* erreur = nullptr);

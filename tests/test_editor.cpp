@@ -240,7 +240,7 @@ TEST_F(Editeur, FailedSaveAndCancelledCloseLoseNothing) {
   EXPECT_EQ(f_->FOpenCount, 0);
   EXPECT_EQ(Lit(dossier_ + "/kept.bas"), "PRINT 1\r\n");
   // No temporary file is left beside it.
-  EXPECT_EQ(QDir(QString::fromStdString(dossier_)).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(QDir(QString::fromStdString(dossier_)).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(Editeur, QuitAsksAboutTheChangedSources) {

@@ -1,0 +1,3 @@
+SUB GREET(T$)
+  PRINT "Hello from "; T$
+END_SUB
