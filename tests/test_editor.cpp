@@ -380,6 +380,14 @@ TEST_F(Editeur, RunShowsTheErrorAtItsLine) {
   ASSERT_TRUE(Pompe([this] { return couche_.boites.size() >= 2; }));
   EXPECT_EQ(couche_.boites[1], "(9) More NEXT than FOR");
   EXPECT_FALSE(Editeur_Devant()->hasSelectedText());
+  // Lines count the expanded text: the error on its line 5 selects line 5 of
+  // the source in front, which is not the faulty line.
+  Ecrit(dossier_ + "/three.bas", "REM x\r\nREM y\r\nREM z\r\n");
+  Tape("REM a\n#INCLUDE \"three.bas\"\nFOO\nREM d\nREM e");
+  f_->Run_Source();
+  ASSERT_TRUE(Pompe([this] { return couche_.boites.size() >= 3; }));
+  EXPECT_EQ(couche_.boites[2], "(32) Illegal instruction. Line : 5");
+  EXPECT_EQ(Editeur_Devant()->selectedText(), "REM e");
 }
 
 TEST_F(Editeur, StopEndsLoopingProgramsAndQuitLeavesNothing) {

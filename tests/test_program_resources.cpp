@@ -71,15 +71,15 @@ TEST_F(RessourcesProgramme, ResourceFirstThenTheDisk) {
   Ecrit(dossier_ + "/disk.txt", "only on disk");
   const std::string nom = Chemin_Programme(dossier_);  // "C:\...\folder"
   std::string octets;
-  EXPECT_TRUE(Charge_Ressource_Ou_Fichier("notes.txt", kRessource_Texte, octets));
+  EXPECT_TRUE(Resource("notes.txt", kRessource_Texte, octets));
   EXPECT_EQ(octets, "from the resource\r\n");
   // A name with a folder is not the resource's name: the disk file is read.
-  EXPECT_TRUE(Charge_Ressource_Ou_Fichier(nom + "\\NOTES.TXT", kRessource_Texte, octets));
+  EXPECT_TRUE(Resource(nom + "\\NOTES.TXT", kRessource_Texte, octets));
   EXPECT_EQ(octets, "from the disk");
-  EXPECT_TRUE(Charge_Ressource_Ou_Fichier(nom + "\\disk.txt", kRessource_Texte, octets));
+  EXPECT_TRUE(Resource(nom + "\\disk.txt", kRessource_Texte, octets));
   EXPECT_EQ(octets, "only on disk");
-  EXPECT_FALSE(Charge_Ressource_Ou_Fichier(nom + "\\none.txt", kRessource_Texte, octets));
-  EXPECT_FALSE(Charge_Ressource_Ou_Fichier(nom, kRessource_Texte, octets));  // a folder
+  EXPECT_FALSE(Resource(nom + "\\none.txt", kRessource_Texte, octets));
+  EXPECT_FALSE(Resource(nom, kRessource_Texte, octets));  // a folder
   EXPECT_EQ(octets, "");
 }
 

@@ -62,8 +62,7 @@ bool Lit_Ressource_Programme(std::string_view nom, std::string_view type, std::s
   return e && Lit_Donnees_Ressource(t.fd, *e, octets);
 }
 
-bool Charge_Ressource_Ou_Fichier(const std::string& nom_fichier, std::string_view type,
-                                 std::string& octets) {
+bool Resource(const std::string& nom_fichier, std::string_view type, std::string& octets) {
   if (Lit_Ressource_Programme(nom_fichier, type, octets)) return true;
   std::string chemin;
   if (Chemin_Linux(nom_fichier, chemin) && Lit_Fichier_Entier(chemin, octets)) return true;

@@ -25,5 +25,4 @@ bool Lit_Ressource_Programme(std::string_view nom, std::string_view type, std::s
 // resource of that name upper-cased and of type `type` when the executable has
 // it, else the file on disk (the program's name through the path layer). False
 // (`octets` empty) when neither can be read.
-bool Charge_Ressource_Ou_Fichier(const std::string& nom_fichier, std::string_view type,
-                                 std::string& octets);
+bool Resource(const std::string& nom_fichier, std::string_view type, std::string& octets);

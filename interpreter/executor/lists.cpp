@@ -108,7 +108,7 @@ void Bloc_FILE_ADD() {
   std::string nom;
   if (!Objet_Et_Texte(n, nom)) return;
   std::string octets;
-  if (!Charge_Ressource_Ou_Fichier(nom, kRessource_Texte, octets)) {
+  if (!Resource(nom, kRessource_Texte, octets)) {
     Erreur_Execution(99);
     return;
   }
