@@ -26,6 +26,7 @@
 #include "interpreter/core/dnoyau.h"
 #include "common/number_format.h"
 #include "interpreter/core/functions.h"
+#include "interpreter/core/sprites.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 #include "platform/dialogs.h"
@@ -133,8 +134,7 @@ bool Fonction_PARALLEL_INP(Appel_Fonction& a) {
 }
 
 // ---------------------------------------------------------------- sprites
-// No sprite is registered while the sprite statements cannot create any.
-bool Sprite_Enregistre(int64_t) { return false; }
+bool Sprite_Enregistre(int64_t n) { return !Not_Object_SPRITE(n); }
 
 bool Fonction_SPRITE_EXISTS(Appel_Fonction& a) {
   const int64_t n = a.Arrondi_Reel(1);
@@ -146,7 +146,10 @@ bool Fonction_SPRITE_Position(Appel_Fonction& a) {
   const int64_t n = a.Arrondi_Reel(1);
   if (n < 1 || n > Form1->Capacite_Sprites) return Echec_Fonction(D::Sprite_Hors_Limites);
   if (!Sprite_Enregistre(n)) return Echec_Fonction(D::Sprite_Inexistant);
-  Non_Disponible(a.Nom);
+  const TSprite* s = Instance_Sprite(n);
+  if (s == nullptr) return Echec_Fonction(D::Sprite_Inexistant);
+  a.Resultat_Entier(a.Nom == "SPRITE_X_POSITION" ? s->SLeft : s->STop);
+  return true;
 }
 
 // ---------------------------------------------------------------- 3D objects

@@ -72,6 +72,7 @@ void Enregistre_Blocs_Proprietes();
 void Enregistre_Blocs_Listes();
 void Enregistre_Blocs_Suppression_Objets();  // called by Enregistre_Blocs_Creation_Objets
 void Enregistre_Blocs_Textes();  // called by Enregistre_Blocs_Proprietes
+void Enregistre_Blocs_Sprites();
 
 // The frame of the statements on an existing object, in its order: the object
 // number is evaluated (error 46) and range-tested before rounding (47); the
