@@ -138,10 +138,15 @@ void TSpriteBox::paintEvent(QPaintEvent* e) {
 
 void TSpriteBox::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  // Rebuilt before the next composition (a statement's, which reports a size
-  // that cannot be held, or a paint's).
-  m_fond_a_refaire = true;
-  update();
+  // A size that cannot be held is rebuilt (and reported) by the next
+  // statement that composes the scene.
+  try {
+    BuildBackground();
+  } catch (const std::exception&) {
+    BackgroundCache = ComposeBuffer = QImage();
+    m_fond_a_refaire = true;
+    update();
+  }
 }
 
 bool TSpriteBox::event(QEvent* e) {
