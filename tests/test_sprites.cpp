@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "common/cp1252.h"
+#include "common/executable_file.h"
+#include "common/program_block.h"
+#include "common/resources.h"
 #include "interpreter/core/dobjos.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/objets_qt.h"
@@ -438,6 +442,39 @@ TEST_F(Sprites, PicturesFromResourcesFirstThenDisk) {
   EXPECT_TRUE(Charge_Image(carre, kRessource_Bitmap, lue));
   EXPECT_EQ(Px(lue, 0, 0), kRouge);
   EXPECT_FALSE(Charge_Image(dossier + "/none.bmp", kRessource_Bitmap, lue));
+
+  // A built program's picture comes first; one that cannot be decoded counts
+  // as missing and the disk file is read.
+  const std::string vert = Bmp(dossier, "vert.bmp", 2, 2, [](int, int) { return kVert; });
+  std::string octets_vert;
+  ASSERT_TRUE(Lit_Fichier_Entier(vert, octets_vert));
+  std::string e = "\x7f" "ELF image";
+  Ajoute_Ressource(e, Majuscules(carre), "BITMAP", octets_vert);
+  Ajoute_Ressource(e, Majuscules(bleu), "BITMAP", "BM broken");
+  ASSERT_TRUE(Ecrit_Program_Block({"PRINT 1"}, e));
+  const std::string exe = dossier + "/app";
+  ASSERT_TRUE(Ecrit_Executable(exe, e));
+  Fixe_Executable_Ressources(exe);
+  EXPECT_TRUE(Charge_Image(carre, kRessource_Bitmap, lue));
+  EXPECT_EQ(Px(lue, 0, 0), kVert);
+  EXPECT_EQ(lue.size(), QSize(2, 2));
+  EXPECT_TRUE(Charge_Image(bleu, kRessource_Bitmap, lue));
+  EXPECT_EQ(Px(lue, 0, 0), kBleu);
+  EXPECT_FALSE(Charge_Image(carre, kRessource_Jpeg, lue));  // the type counts
+  Ok({"SCENE2D 1", "SPRITE 1", "SPRITE_FILE_LOAD 1, " + Q(carre)});
+  EXPECT_EQ(Instance_Sprite(1)->OrImage.size(), QSize(2, 2));
+  Fixe_Executable_Ressources("");
+}
+
+TEST_F(Sprites, SizesThatCannotBeHeldAreExternalErrors) {
+  Ok({"SCENE2D 1", "SPRITE 1", "SPRITE_FILE_LOAD 1, " + Q(carre), "WIDTH 1, 32767", "HEIGHT 1, 32767"});
+  EXPECT_EQ(X("SPRITE_SHOW 1"), kExterne);
+  EXPECT_NE(boite.find("Out of system resources"), std::string::npos) << boite;
+  EXPECT_EQ(X("SNAPSHOT 1, " + Q(dossier + "/big.bmp")), kExterne);
+  Scene_Sprites(1)->repaint();  // painting shows the colour, never fails
+  Ok({"WIDTH 1, 30", "HEIGHT 1, 20", "SPRITE_SHOW 1"});
+  EXPECT_EQ(Vue(1).size(), QSize(30, 20));
+  EXPECT_EQ(Px(Vue(1), 0, 0), kRouge);
 }
 
 TEST_F(Sprites, FunctionsReadSpritesAndScenes) {
