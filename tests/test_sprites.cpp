@@ -3,7 +3,9 @@
 // loader and the pixel adjustments.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPointer>
 #include <cstdlib>
@@ -497,6 +499,18 @@ TEST_F(Sprites, FunctionsReadSpritesAndScenes) {
   };
   for (const auto& c : cas) EXPECT_EQ(Texte_Evalue(c.e), c.attendu) << c.e;
   EXPECT_EQ(Scene_Sprites(1)->BackgroundCache.size(), QSize(120, 80));
+  // The scene's mouse events fill its record.
+  TSpriteBox* scene = Scene_Sprites(1);
+  QMouseEvent appui(QEvent::MouseButtonPress, QPointF(17, 23), scene->mapToGlobal(QPointF(17, 23)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(scene, &appui);
+  QMouseEvent lache(QEvent::MouseButtonRelease, QPointF(17, 23), scene->mapToGlobal(QPointF(17, 23)),
+                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(scene, &lache);
+  EXPECT_EQ(Texte_Evalue("MOUSE_LEFT_DOWN(1)"), "1");
+  EXPECT_EQ(Texte_Evalue("MOUSE_X_LEFT_DOWN(1)"), "17");
+  EXPECT_EQ(Texte_Evalue("MOUSE_Y_LEFT_DOWN(1)"), "23");
+  EXPECT_EQ(Texte_Evalue("CLICKED(1)"), "1");
 }
 
 // (statement, error) for each family, through whole runs.

@@ -13,10 +13,15 @@
 #include "interpreter/core/pictures.h"
 #include "interpreter/core/sprites.h"
 
+namespace {
+
+// A TColor (r + 256 g + 65536 b) as a colour.
 QColor Couleur_Sprite(uint32_t couleur) {
   return QColor(static_cast<int>(couleur & 0xFF), static_cast<int>((couleur >> 8) & 0xFF),
                 static_cast<int>((couleur >> 16) & 0xFF));
 }
+
+}  // namespace
 
 TSpriteBox::TSpriteBox(QWidget* parent) : QWidget(parent), Police(Widget_Canevas::Police_Par_Defaut()) {
   setAttribute(Qt::WA_OpaquePaintEvent);

@@ -66,6 +66,3 @@ class TSpriteBox : public QWidget {
   bool m_dans_composition = false;
   int m_constructions = 0;
 };
-
-// A TColor (r + 256 g + 65536 b) as a colour.
-QColor Couleur_Sprite(uint32_t couleur);
