@@ -37,7 +37,7 @@ namespace {
 using D = Detail_Fonction;
 
 // A branch that needs a table this version does not fill yet (an open
-// channel, a created sprite or 3D object, the parallel port library, a
+// channel, a created 3D object, the parallel port library, a
 // workbook): the statement ends with a message naming the function.
 [[noreturn]] void Non_Disponible(std::string_view nom) {
   throw Erreur_Externe("Fonction non disponible : " + std::string(nom));
