@@ -288,6 +288,9 @@ TEST_F(Sprites, AdjustmentsGiveTheWorkedValues) {
   // GAMMA: table[(R + G + B) div 3] x k div 256; table[100] = round(sqrt(25500)) = 160.
   EXPECT_EQ(pixel(Ajustement::Gamma, 50, qRgb(100, 100, 100)),
             static_cast<uint32_t>(qRgb(180, 180, 180)) & 0xFFFFFFu);  // k 128, d 80
+  EXPECT_EQ(pixel(Ajustement::Gamma, 50, qRgb(64, 64, 64)),
+            static_cast<uint32_t>(qRgb(128, 128, 128)) & 0xFFFFFFu);  // table[64] = 128, d 64
+  EXPECT_EQ(pixel(Ajustement::Gamma, 50, qRgb(255, 255, 255)), 0xFFFFFFu);  // clamped
   EXPECT_EQ(pixel(Ajustement::Gamma, -1, qRgb(100, 100, 100)),
             static_cast<uint32_t>(qRgb(99, 99, 99)) & 0xFFFFFFu);  // k -2, d -320 div 256 = -1
   EXPECT_EQ(pixel(Ajustement::Contraste, -1, qRgb(0, 0, 1)),
