@@ -1,0 +1,80 @@
+// The examples in real windows: each runs in the interpreter on the X server
+// of the test run, the screen is grabbed to a PNG beside the tests, and chosen
+// pixels are checked.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+namespace {
+
+// Runs an example from the examples folder and grabs the screen until `vu`
+// accepts the picture or 30 seconds pass; the last grab is saved as `png`.
+bool Montre(const QString& exemple, const QString& png, const std::function<bool(const QImage&)>& vu) {
+  QTemporaryDir liens;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("XDG_RUNTIME_DIR", liens.path());
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(MERIDOLAN_EXAMPLES);
+  p.start(MERIDOLAN_BINARY, {exemple});
+  if (!p.waitForStarted(10000)) return false;
+  QDeadlineTimer limite(30000);
+  QImage image;
+  bool ok = false;
+  while (!ok && !limite.hasExpired() && p.state() == QProcess::Running) {
+    QThread::msleep(300);
+    image = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    ok = vu(image);
+  }
+  image.save(QString(MERIDOLAN_GRABS) + "/" + png);
+  p.kill();
+  p.waitForFinished(10000);
+  return ok;
+}
+
+QRgb Pixel(const QImage& i, int x, int y) {
+  return (x >= 0 && y >= 0 && x < i.width() && y < i.height()) ? (i.pixel(x, y) & 0xFFFFFF) : 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+TEST(Exemples_Fenetres, SpritesGameShowsItsSceneAndShip) {
+  // The scene is a black 400 x 300 square at 10, 10 of the window at 0, 0;
+  // the ship (ship.bmp at 1.5 times) starts at 188, 260 of the scene.
+  QImage ship(QString(MERIDOLAN_EXAMPLES) + "/ship.bmp");
+  ASSERT_FALSE(ship.isNull());
+  bool ok = Montre("sprites.bas", "sprites.png", [&](const QImage& i) {
+    int noirs = 0;
+    for (int y = 20; y < 240; y += 20)
+      for (int x = 20; x < 400; x += 20) noirs += Pixel(i, x, y) == 0;
+    bool scene = noirs > 150;  // of 209: the rocks cover a few
+    bool vaisseau = false;
+    for (int y = 270; y < 270 + ship.height() * 3 / 2 && !vaisseau; ++y)
+      for (int x = 198; x < 198 + ship.width() * 3 / 2; ++x)
+        if (Pixel(i, x, y) != 0) vaisseau = true;
+    // Around the scene, the window's own colour.
+    bool fond = Pixel(i, 5, 5) != 0 && Pixel(i, 5, 5) == Pixel(i, 420, 200);
+    return scene && vaisseau && fond;
+  });
+  EXPECT_TRUE(ok) << "see sprites.png beside the tests";
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (qgetenv("DISPLAY").isEmpty()) {
+    // No X server: nothing to show the windows on.
+    std::printf("no DISPLAY: the window tests are skipped\n");
+    ::testing::GTEST_FLAG(filter) = "-*";
+  }
+  QGuiApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
