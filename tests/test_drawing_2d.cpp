@@ -194,7 +194,28 @@ TEST(Dessin2D, FloodFillsTheAreaOfThePixelsColour) {
        {{5, 5, W}, {55, 55, R}}},
       {"2D_FLOOD 500, 5, 255, 0, 0\n2D_RECTANGLE 50, 50, 60, 60", {{5, 5, W}, {55, 55, R}}},
       {"2D_FLOOD -1, 5, 255, 0, 0", {{0, 5, W}}},
+      // Round a wall: the area goes down, under it and back up.
+      {std::string(cadre) + "2D_LINE 20, 10, 20, 27\n2D_FLOOD 12, 12, 255, 0, 0",
+       {{12, 12, R}, {25, 12, R}, {20, 28, R}, {20, 20, K}, {5, 5, W}}},
   });
+}
+
+TEST(Dessin2D, StyledOutlineOfAnEllipse) {
+  int noirs[2] = {};
+  for (int dot = 0; dot < 2; ++dot) {
+    ASSERT_EQ(Lance(std::string(kPrelude) + (dot ? "2D_PEN_DOT\n" : "") +
+                    "2D_FILL_OFF\n2D_CIRCLE 100, 100, 60\n")
+                  .Boite(),
+              "");
+    const QImage image = Picture(2)->Image().copy();
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) noirs[dot] += Pixel(image, x, y) == K ? 1 : 0;
+    EXPECT_EQ(Pixel(image, 100, 100), W);
+  }
+  EXPECT_GT(noirs[0], 300);
+  // Three on, three off: about half the outline.
+  EXPECT_GT(noirs[1], noirs[0] * 2 / 5);
+  EXPECT_LT(noirs[1], noirs[0] * 3 / 5);
 }
 
 TEST(Dessin2D, ClearPaintsAPictureWithWhiteLinesOfThePen) {

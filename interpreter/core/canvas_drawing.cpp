@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "common/erreur_externe.h"
 #include "interpreter/core/canvas.h"
 
 namespace {
@@ -291,40 +293,59 @@ void Widget_Canevas::Remplit_Surface(int x, int y) {
     return reinterpret_cast<const QRgb*>(image.constScanLine(py))[px];
   };
   const QRgb c0 = pixel(x, y);
-  // The area is found first, with a mark per pixel, then painted.
-  std::vector<uint64_t> marques((static_cast<size_t>(w) * static_cast<size_t>(h) + 63) / 64, 0);
-  auto marque = [&](int px, int py) {
-    const size_t i = static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
-    return (marques[i / 64] >> (i % 64)) & 1u;
-  };
-  auto libre = [&](int px, int py) { return pixel(px, py) == c0 && !marque(px, py); };
-  struct Segment {
-    int y, l, r;
-  };
-  std::vector<Segment> segments;
-  std::vector<QPoint> pile{QPoint(x, y)};
-  while (!pile.empty()) {
-    const QPoint g = pile.back();
-    pile.pop_back();
-    if (!libre(g.x(), g.y())) continue;
-    int l = g.x(), r = g.x();
-    const int gy = g.y();
-    while (l > 0 && libre(l - 1, gy)) --l;
-    while (r + 1 < w && libre(r + 1, gy)) ++r;
-    for (int px = l; px <= r; ++px) {
-      const size_t i = static_cast<size_t>(gy) * static_cast<size_t>(w) + static_cast<size_t>(px);
-      marques[i / 64] |= uint64_t{1} << (i % 64);
-    }
-    segments.push_back({gy, l, r});
-    for (int ny : {gy - 1, gy + 1}) {
-      if (ny < 0 || ny >= h) continue;
+  try {
+    // The area is found first, one mark per pixel, scanline by scanline
+    // from an explicit stack of seeds; then it is painted.
+    std::vector<uint64_t> marques((static_cast<size_t>(w) * static_cast<size_t>(h) + 63) / 64, 0);
+    auto index = [w](int px, int py) {
+      return static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
+    };
+    auto marque = [&](int px, int py) {
+      const size_t i = index(px, py);
+      return ((marques[i / 64] >> (i % 64)) & 1u) != 0;
+    };
+    auto libre = [&](int px, int py) { return pixel(px, py) == c0 && !marque(px, py); };
+    int haut = y, bas = y;
+    std::vector<QPoint> pile{QPoint(x, y)};
+    while (!pile.empty()) {
+      const QPoint g = pile.back();
+      pile.pop_back();
+      const int gy = g.y();
+      if (!libre(g.x(), gy)) continue;
+      int l = g.x(), r = g.x();
+      while (l > 0 && libre(l - 1, gy)) --l;
+      while (r + 1 < w && libre(r + 1, gy)) ++r;
       for (int px = l; px <= r; ++px) {
-        if (!libre(px, ny)) continue;
-        pile.emplace_back(px, ny);
-        while (px <= r && libre(px, ny)) ++px;
+        const size_t i = index(px, gy);
+        marques[i / 64] |= uint64_t{1} << (i % 64);
+      }
+      haut = std::min(haut, gy);
+      bas = std::max(bas, gy);
+      for (int ny : {gy - 1, gy + 1}) {
+        if (ny < 0 || ny >= h) continue;
+        for (int px = l; px <= r; ++px) {
+          if (!libre(px, ny)) continue;
+          pile.emplace_back(px, ny);
+          while (px <= r && libre(px, ny)) ++px;
+        }
       }
     }
+    pile = std::vector<QPoint>();
+    // Each run of marked pixels of a row is one span of the brush.
+    for (int py = haut; py <= bas; ++py) {
+      int px = 0;
+      while (px < w) {
+        if (!marque(px, py)) {
+          ++px;
+          continue;
+        }
+        const int debut = px;
+        while (px < w && marque(px, py)) ++px;
+        Remplit_Ligne(image, py, debut, px - 1);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    throw Erreur_Externe("Out of system resources");
   }
-  for (const Segment& s : segments) Remplit_Ligne(image, s.y, s.l, s.r);
   Montre_Dessin();
 }
