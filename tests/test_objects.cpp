@@ -437,7 +437,7 @@ TEST(ObjetsSuppression, ErrorsInTheirOrder) {
   EXPECT_FALSE(Not_Object(2));
 }
 
-TEST(ObjetsSuppression, TargetsInsideADeletedContainerGoBackToTheMainForm) {
+TEST(ObjetsSuppression, TargetsInsideADeletedContainerGoBackToTheMainFormBut2D) {
   Execution r = Lance(
       "FORM 3\nCOMMAND_TARGET_IS 3\nPICTURE 10\nCONTAINER 5\nCOMMAND_TARGET_IS 5\nEDIT 12\n"
       "PRINT_TARGET_IS 12\nINPUT_SOURCE_IS 12\n");
@@ -452,7 +452,8 @@ TEST(ObjetsSuppression, TargetsInsideADeletedContainerGoBackToTheMainForm) {
   EXPECT_EQ(Form1->Type_Cible_Affichage, 0);
   EXPECT_EQ(Form1->Source_Saisie, 0);
   EXPECT_EQ(Form1->Type_Source_Saisie, 0);
-  EXPECT_EQ(Form1->Cible_2D, 0);
+  // The 2D target stays on the number: drawing there is refused (error 50).
+  EXPECT_EQ(Form1->Cible_2D, 10);
   EXPECT_EQ(Form1->Cible_Commandes, 0);
   // New objects go to the main form again.
   r = Instruction("BUTTON 20");

@@ -6,13 +6,17 @@
 // The image works at 96 dots per inch, so font sizes in points give the same
 // pixel sizes as on the screens the programs were written for.
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+
+#include "interpreter/core/couleurs.h"
 
 // What the platform can really hold. Coordinates and the sizes of controls
 // stay within the GDI coordinate range, -32768 to 32767; a window is at most
@@ -62,18 +66,57 @@ class Widget_Canevas : public QWidget {
   // The font used when nothing has changed it.
   static QFont Police_Par_Defaut();
 
-  // Canvas state: font, brush and pen.
+  // Canvas state: font, brush, pen and current position.
   QFont Police;
   QColor Couleur_Police = Qt::black;
   QColor Couleur_Pinceau;        // brush colour (background of texts)
-  bool Pinceau_Plein = true;     // brush style solid (false: clear)
+  bool Pinceau_Plein = true;     // brush style solid: texts get an opaque cell
+  // Brush style: Qt::SolidPattern, Qt::NoBrush (clear) or one of the six
+  // hatches (Hor, Ver, FDiag, BDiag, Cross, DiagCross). Set it with
+  // Fixe_Style_Pinceau, which keeps Pinceau_Plein in step.
+  Qt::BrushStyle Style_Pinceau = Qt::SolidPattern;
   QColor Couleur_Crayon = Qt::black;
-  Qt::PenStyle Style_Crayon = Qt::SolidLine;
+  Qt::PenStyle Style_Crayon = Qt::SolidLine;  // Solid, Dash, Dot, DashDot, DashDotDot
   int Largeur_Crayon = 1;
+  QPoint Position;               // where the next Trace_Vers starts
+
+  void Fixe_Style_Pinceau(Qt::BrushStyle style);
+
+  // Drawing with the pen and the brush, pixel for pixel as the programs'
+  // platform draws (canvas_drawing.cpp): no antialiasing; a 1-pixel line
+  // covers its start and not its end, with the dash patterns 18-6 (dash),
+  // 3-3 (dot), 9-6-3-6 (dash dot) and 9-3-3-3-3-3 (dash dot dot); a wider pen
+  // has round ends and draws every style solid. Hatches repeat every 8
+  // pixels from the image's origin and leave their spaces untouched. The
+  // coordinates are within the coordinate range (Borne_Coordonnee).
+  // Each call shows its result (Montre_Dessin).
+  void Pixel(int x, int y);                  // SetPixel in the pen colour
+  void Deplace(int x, int y);                // MoveTo
+  void Trace_Vers(int x, int y);             // LineTo: from Position, which ends at (x, y)
+  // Rectangle and Ellipse in the box x1..x2 - 1, y1..y2 - 1 (the right and
+  // bottom edges left out; reversed corners are swapped): the outline with
+  // the pen, the inside with the brush.
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void Ellipse(int x1, int y1, int x2, int y2);
+  // FloodFill of the surface: the 4-connected area of exactly the colour of
+  // pixel (x, y) is found first, then painted with the brush (so a fill in
+  // that same colour or a hatch ends). A point outside the image paints nothing.
+  void Remplit_Surface(int x, int y);
+  // The image as 32-bit pixels 0xAARRGGBB (converted once if it is not).
+  QImage& Image_32();
+  // Shows what was drawn at once (repaint), at most once a frame; in between
+  // it schedules a paint.
+  void Montre_Dessin();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  // One span of the inside of a shape, y, x1..x2 inclusive, in the brush.
+  void Remplit_Ligne(QImage& image, int y, int x1, int x2);
+  // A wide pen's line or outline through pixel centres.
+  void Trace_Large(const class QPainterPath& chemin);
+
   QImage m_image;
+  QElapsedTimer m_dernier_affichage;
 };

@@ -57,7 +57,8 @@ bool Type_Avec_Evenements(int32_t type) {
   }
 }
 
-// A deleted object stops being any target: the targets go back to the main form.
+// A deleted object stops being a target: the targets go back to the main form,
+// except the 2D target.
 void Remet_Cibles(int32_t n) {
   if (Form1 == nullptr) return;
   TForm1& f = *Form1;
@@ -69,7 +70,7 @@ void Remet_Cibles(int32_t n) {
     f.Source_Saisie = 0;
     f.Type_Source_Saisie = 0;
   }
-  if (f.Cible_2D == n) f.Cible_2D = 0;
+  // The 2D target stays: drawing on an object that has gone is refused.
   if (f.Cible_Commandes == n) f.Cible_Commandes = 0;
   if (f.Cible_3D == n) f.Cible_3D = 0;
   if (f.Cible_Sprite == n) f.Cible_Sprite = 0;

@@ -105,11 +105,13 @@ void TForm1::ClearPrint() {
 
 void TForm1::Reinitialise_Canevas() {
   // Solid brush in the form's colour, solid black pen of width 1. The form is
-  // repainted in its colour, which clears what the last run drew on it.
-  Pinceau_Plein = true;
+  // repainted in its colour, which clears what the last run drew on it; the
+  // position goes back to the origin.
+  Fixe_Style_Pinceau(Qt::SolidPattern);
   Couleur_Pinceau = palette().color(QPalette::Window);
   Style_Crayon = Qt::SolidLine;
   Couleur_Crayon = Qt::black;
   Largeur_Crayon = 1;
+  Position = QPoint(0, 0);
   Efface(palette().color(QPalette::Window));
 }

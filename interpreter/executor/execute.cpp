@@ -67,6 +67,7 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Proprietes();
   Enregistre_Blocs_Listes();
   Enregistre_Blocs_Sprites();
+  Enregistre_Blocs_Dessin_2D();
 }
 
 // The text after the first blank of a statement.

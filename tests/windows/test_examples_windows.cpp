@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -50,6 +51,7 @@ QRgb Pixel(const QImage& i, int x, int y) {
 TEST(Exemples_Fenetres, SpritesGameShowsItsSceneAndShip) {
   // The scene is a black 400 x 300 square at 10, 10 of the window at 0, 0;
   // the ship (ship.bmp at 1.5 times) starts at 188, 260 of the scene.
+  if (!QGuiApplication::instance()) GTEST_SKIP() << "no X server";
   QImage ship(QString(MERIDOLAN_EXAMPLES) + "/ship.bmp");
   ASSERT_FALSE(ship.isNull());
   bool ok = Montre("sprites.bas", "sprites.png", [&](const QImage& i) {
@@ -70,11 +72,9 @@ TEST(Exemples_Fenetres, SpritesGameShowsItsSceneAndShip) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (qgetenv("DISPLAY").isEmpty()) {
-    // No X server: nothing to show the windows on.
-    std::printf("no DISPLAY: the window tests are skipped\n");
-    ::testing::GTEST_FLAG(filter) = "-*";
-  }
-  QGuiApplication app(argc, argv);
+  // Without an X server (listing the tests, or a run outside xvfb-run) there
+  // is nothing to show the windows on: the tests skip.
+  std::unique_ptr<QGuiApplication> app;
+  if (!qgetenv("DISPLAY").isEmpty()) app = std::make_unique<QGuiApplication>(argc, argv);
   return RUN_ALL_TESTS();
 }

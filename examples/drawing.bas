@@ -1,0 +1,47 @@
+REM Shapes, hatches, flood fills, a copied image and text on a picture
+WIDTH 0, 360
+HEIGHT 0, 300
+PICTURE 1
+LEFT 1, 10
+TOP 1, 10
+WIDTH 1, 320
+HEIGHT 1, 240
+2D_TARGET_IS 1
+CLS
+REM A frame, its inside flooded in orange
+2D_FILL_OFF
+2D_RECTANGLE 20, 20, 100, 100
+2D_FILL_ON
+2D_FLOOD 50, 50, 255, 192, 0
+REM A circle filled in dark blue
+2D_FILL_COLOR 0, 0, 128
+2D_CIRCLE 140, 60, 20
+REM A cross hatch in green
+2D_FILL_COLOR 0, 128, 0
+2D_FILL_CROSS
+2D_RECTANGLE 180, 20, 300, 100
+REM A wide red line and a dashed one
+2D_PEN_COLOR 255, 0, 0
+2D_PEN_WIDTH 3
+2D_LINE 20, 150, 150, 150
+2D_PEN_WIDTH 1
+2D_PEN_DASH
+2D_LINE 20, 170, 150, 170
+REM A black poly-line
+2D_PEN_SOLID
+2D_PEN_COLOR 0, 0, 0
+2D_POLY_FROM 180, 130
+2D_POLY_TO 220, 170
+2D_POLY_TO 260, 130
+2D_POLY_TO 300, 170
+REM A corner of the frame copied into an IMAGE and pasted lower right
+IMAGE 2
+2D_IMAGE_COPY 2, 20, 20, 60, 60
+2D_IMAGE_PASTE 2, 250, 190
+REM Text on a white cell
+2D_FILL_ON
+2D_FILL_COLOR 255, 255, 255
+PRINT_TARGET_IS 1
+PRINT_LOCATE 20, 200
+PRINT "Drawn with MERIDOLAN"
+END
