@@ -12,6 +12,23 @@ LEFT 1, 10
 TOP 1, 10
 WIDTH 1, 400
 HEIGHT 1, 300
+REM A moon drawn on a small picture, copied into an IMAGE and loaded as sprite 7.
+PICTURE 20
+WIDTH 20, 24
+HEIGHT 20, 24
+2D_TARGET_IS 20
+2D_PEN_COLOR 0, 0, 0
+2D_FILL_COLOR 0, 0, 0
+2D_RECTANGLE 0, 0, 24, 24
+2D_PEN_COLOR 255, 230, 0
+2D_FILL_COLOR 255, 230, 0
+2D_CIRCLE 12, 12, 10
+IMAGE 21
+2D_IMAGE_COPY 21, 0, 0, 24, 24
+HIDE 20
+SPRITE 7
+SPRITE_IMAGE_LOAD 7, 21
+SPRITE_POSITION 7, 360, 10
 REM Sprite 1 is the ship, sprites 2 to 5 the rocks, sprite 6 a faded copy of the ship (lives).
 SPRITE 1
 SPRITE_FILE_LOAD 1, "ship.bmp"

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -65,9 +66,34 @@ TEST(Exemples_Fenetres, SpritesGameShowsItsSceneAndShip) {
         if (Pixel(i, x, y) != 0) vaisseau = true;
     // Around the scene, the window's own colour.
     bool fond = Pixel(i, 5, 5) != 0 && Pixel(i, 5, 5) == Pixel(i, 420, 200);
-    return scene && vaisseau && fond;
+    // The moon drawn on a picture, copied into an IMAGE and loaded as a
+    // sprite at 360, 10 of the scene: its centre is yellow.
+    bool lune = Pixel(i, 382, 32) == 0xFFE600;
+    return scene && vaisseau && fond && lune;
   });
   EXPECT_TRUE(ok) << "see sprites.png beside the tests";
+}
+
+TEST(Exemples_Fenetres, DrawingShowsItsShapesOnAPicture) {
+  if (!QGuiApplication::instance()) GTEST_SKIP() << "no X server";
+  // The picture lies at 10, 10 of the window at 0, 0.
+  struct Point {
+    int x, y;
+    QRgb couleur;
+  };
+  const std::vector<Point> points = {
+      {60, 60, 0xFFC000},    // inside the frame, flooded orange
+      {150, 70, 0x000080},   // the circle's centre, dark blue
+      {70, 160, 0xFF0000},   // the wide red line
+      {280, 220, 0xFFC000},  // the corner of the frame pasted lower right
+      {200, 80, 0xFFFFFF},   // a space of the cross hatch stays white
+  };
+  bool ok = Montre("drawing.bas", "drawing.png", [&](const QImage& i) {
+    for (const Point& p : points)
+      if (Pixel(i, p.x, p.y) != p.couleur) return false;
+    return true;
+  });
+  EXPECT_TRUE(ok) << "see drawing.png beside the tests";
 }
 
 int main(int argc, char** argv) {
