@@ -10,18 +10,10 @@
 #include <exception>
 
 #include "interpreter/core/canvas.h"
+#include "interpreter/core/couleurs.h"
 #include "interpreter/core/pictures.h"
 #include "interpreter/core/sprites.h"
 
-namespace {
-
-// A TColor (r + 256 g + 65536 b) as a colour.
-QColor Couleur_Sprite(uint32_t couleur) {
-  return QColor(static_cast<int>(couleur & 0xFF), static_cast<int>((couleur >> 8) & 0xFF),
-                static_cast<int>((couleur >> 16) & 0xFF));
-}
-
-}  // namespace
 
 TSpriteBox::TSpriteBox(QWidget* parent) : QWidget(parent), Police(Widget_Canevas::Police_Par_Defaut()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -63,7 +55,7 @@ void TSpriteBox::BuildBackground() {
   m_fond_a_refaire = true;
   QImage cache = Image_Bornee(width(), height(), QImage::Format_RGB32);
   if (!cache.isNull()) {
-    cache.fill(Couleur_Sprite(Color));
+    cache.fill(Couleur_Qt(Color));
     if (!Image.isNull() && Image.width() != 0 && Image.height() != 0) {
       QPainter p(&cache);
       p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -138,7 +130,7 @@ void TSpriteBox::paintEvent(QPaintEvent* e) {
   const QRect dessinee = zone.intersected(ComposeBuffer.rect());
   if (!dessinee.isEmpty()) p.drawImage(dessinee, ComposeBuffer, dessinee);
   const QRegion reste = QRegion(zone).subtracted(QRegion(dessinee));
-  for (const QRect& r : reste) p.fillRect(r, Couleur_Sprite(Color));
+  for (const QRect& r : reste) p.fillRect(r, Couleur_Qt(Color));
 }
 
 void TSpriteBox::resizeEvent(QResizeEvent* e) {
