@@ -29,6 +29,18 @@ bool Ecrit_Tout(int fd, const std::string& octets) {
 
 }  // namespace
 
+bool Lit_A_Position(int fd, char* dest, size_t taille, uint64_t position) {
+  while (taille > 0) {
+    ssize_t r = ::pread(fd, dest, taille, static_cast<off_t>(position));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    dest += r;
+    taille -= static_cast<size_t>(r);
+    position += static_cast<uint64_t>(r);
+  }
+  return true;
+}
+
 bool Lit_Fichier_Entier(const std::string& chemin, std::string& octets) {
   octets.clear();
   int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);

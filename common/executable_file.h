@@ -1,9 +1,15 @@
 #pragma once
 // Whole files in and out, for the programs that write executables and sources.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Reads the whole file at `chemin`. False (errno set) when it cannot be read.
 bool Lit_Fichier_Entier(const std::string& chemin, std::string& octets);
+
+// Reads exactly `taille` bytes of the open file `fd` at `position` (pread,
+// the file offset untouched). False at the file's end or on an error.
+bool Lit_A_Position(int fd, char* dest, size_t taille, uint64_t position);
 
 // Writes `octets` as the executable `chemin`: under a temporary name in the
 // same folder, mode 0755, synced, then renamed into place, so that the target

@@ -1,4 +1,5 @@
 #include "common/program_block.h"
+#include "common/executable_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -184,18 +185,6 @@ class Decodeur_Bloc {
   std::vector<std::string>& lignes_;
 };
 
-bool Lit_Tout(int fd, char* dest, size_t taille, uint64_t position) {
-  while (taille > 0) {
-    ssize_t r = ::pread(fd, dest, taille, static_cast<off_t>(position));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    dest += r;
-    taille -= static_cast<size_t>(r);
-    position += static_cast<uint64_t>(r);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool Lit_Program_Block(std::string_view fichier, std::vector<std::string>& lignes,
@@ -236,7 +225,7 @@ bool Lit_Program_Block_Descripteur(int fd, std::vector<std::string>& lignes,
     if (debut_bloc) *debut_bloc = taille;
     unsigned char fin[8];
     uint32_t n = 0;
-    if (taille >= 8 && Lit_Tout(fd, reinterpret_cast<char*>(fin), 8, taille - 8) &&
+    if (taille >= 8 && Lit_A_Position(fd, reinterpret_cast<char*>(fin), 8, taille - 8) &&
         Fin_Valide(fin, taille, n)) {
       // The block is read in pieces and decoded as it comes: a forged N
       // costs no buffer of its size, and a bad record stops the reading.
@@ -248,7 +237,7 @@ bool Lit_Program_Block_Descripteur(int fd, std::vector<std::string>& lignes,
       bool bon = true;
       while (bon && lu < n) {
         size_t k = static_cast<size_t>(std::min<uint64_t>(n - lu, kMorceau));
-        bon = Lit_Tout(fd, morceau.get(), k, debut + lu) && d.Prend(morceau.get(), k);
+        bon = Lit_A_Position(fd, morceau.get(), k, debut + lu) && d.Prend(morceau.get(), k);
         lu += k;
       }
       if (bon && d.Termine()) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/program_block.h"
+#include "common/executable_file.h"
 
 // The resource part, as written by Ajoute_Ressource:
 //
@@ -129,18 +130,6 @@ bool Table_Memoire(std::string_view fichier, uint64_t fin, std::vector<Entree_Re
                         debut_donnees);
 }
 
-bool Lit_Tout(int fd, char* dest, size_t taille, uint64_t position) {
-  while (taille > 0) {
-    ssize_t r = ::pread(fd, dest, taille, static_cast<off_t>(position));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    dest += r;
-    taille -= static_cast<size_t>(r);
-    position += static_cast<uint64_t>(r);
-  }
-  return true;
-}
-
 bool Meme_Entree(const Entree_Ressource& e, std::string_view nom, std::string_view type) {
   return e.nom == nom && e.type == type;
 }
@@ -237,12 +226,12 @@ bool Lit_Table_Ressources_Descripteur(int fd, std::vector<Entree_Ressource>& ent
   unsigned char queue[kQueue];
   uint64_t debut_repertoire = 0;
   uint32_t taille = 0;
-  if (fin < kQueue || !Lit_Tout(fd, reinterpret_cast<char*>(queue), kQueue, fin - kQueue) ||
+  if (fin < kQueue || !Lit_A_Position(fd, reinterpret_cast<char*>(queue), kQueue, fin - kQueue) ||
       !Queue_Valide(queue, fin, debut_repertoire, taille))
     return false;
   std::string repertoire(taille, '\0');
   uint64_t debut_donnees = 0;
-  return Lit_Tout(fd, repertoire.data(), taille, debut_repertoire) &&
+  return Lit_A_Position(fd, repertoire.data(), taille, debut_repertoire) &&
          Lit_Repertoire(repertoire, debut_repertoire, entrees, debut_donnees);
 }
 
@@ -268,7 +257,7 @@ bool Lit_Donnees_Ressource(int fd, const Entree_Ressource& entree, std::string& 
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!Lit_Tout(fd, octets.data(), octets.size(), entree.debut)) {
+  if (!Lit_A_Position(fd, octets.data(), octets.size(), entree.debut)) {
     octets.clear();
     return false;
   }

@@ -178,26 +178,20 @@ void Analyseur_Meridolan::CRProc() {
 
 // A string runs to the next double quote included, or to the end of the line
 // (no escape).
-void Analyseur_Meridolan::StringProc() {
-  fTokenID = kJeton_Chaine;
-  fRange = kEtat_Chaine;
-  ++Run;
-  while (Car(Run) != 0) {
-    if (Car(Run++) == '"') {
-      fRange = kEtat_Aucun;
-      break;
-    }
-  }
-}
+void Analyseur_Meridolan::StringProc() { Jusqu_A_Fermeture(kJeton_Chaine, kEtat_Chaine, '"'); }
 
 // An apostrophe comment runs to its first "}" included, or to the end of the
 // line.
-void Analyseur_Meridolan::CommentProc() {
-  fTokenID = kJeton_Commentaire;
-  fRange = kEtat_Commentaire;
+void Analyseur_Meridolan::CommentProc() { Jusqu_A_Fermeture(kJeton_Commentaire, kEtat_Commentaire, '}'); }
+
+// A token of that kind from its opening character to `fermeture` included;
+// the range stays open when the line ends first.
+void Analyseur_Meridolan::Jusqu_A_Fermeture(Genre_Jeton genre, Etat_Ligne etat, char fermeture) {
+  fTokenID = genre;
+  fRange = etat;
   ++Run;
   while (Car(Run) != 0) {
-    if (Car(Run++) == '}') {
+    if (Car(Run++) == static_cast<unsigned char>(fermeture)) {
       fRange = kEtat_Aucun;
       break;
     }

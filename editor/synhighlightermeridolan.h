@@ -93,6 +93,7 @@ class Analyseur_Meridolan {
   void CRProc();
   void StringProc();
   void CommentProc();
+  void Jusqu_A_Fermeture(Genre_Jeton genre, Etat_Ligne etat, char fermeture);
   void IdentProc();
   void UnknownProc();
   // The test of a key: keyword when the word just scanned equals one of the

@@ -282,16 +282,8 @@ std::vector<std::string> TForm5::Lignes_Slot(int n) const {
   // Every line of the editor, the last one too when it is empty (so a blank
   // line typed at the end is kept); an empty text has no line.
   std::string texte = Vers_1252(FEditors[static_cast<size_t>(n)]->text());
-  std::vector<std::string> lignes;
-  if (texte.empty()) return lignes;
-  size_t debut = 0;
-  for (size_t i = 0; i < texte.size(); ++i) {
-    if (texte[i] != '\r' && texte[i] != '\n') continue;
-    lignes.push_back(texte.substr(debut, i - debut));
-    if (texte[i] == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
-    debut = i + 1;
-  }
-  lignes.push_back(texte.substr(debut));
+  std::vector<std::string> lignes = Decoupe_Lignes(texte);
+  if (!texte.empty() && (texte.back() == '\n' || texte.back() == '\r')) lignes.emplace_back();
   return lignes;
 }
 
@@ -397,16 +389,9 @@ bool TForm5::New_Source() {
 void TForm5::Open_Source() {
   if (!New_Source()) return;
   int n = FNewSlot;
-  QFileDialog dialogue(this);
-  dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-  dialogue.setFileMode(QFileDialog::ExistingFile);
-  dialogue.setNameFilter("Basic Files (*.bas)");
-  dialogue.setDirectory(QDir::currentPath());
   std::string chemin;
-  if (!Plateforme().Dialogue_Fichier(dialogue, chemin)) return;
+  if (!Choisit_Fichier(false, "Basic Files (*.bas)", "", chemin)) return;
   QString q = QString::fromStdString(chemin);
-  // As on Windows, the folder of a confirmed dialog becomes the current one.
-  QDir::setCurrent(QFileInfo(q).absolutePath());
   std::string octets, erreur;
   if (!Lit_Fichier_Source(chemin, octets, erreur)) {
     Boite(erreur);
@@ -422,27 +407,43 @@ void TForm5::Open_Source() {
   resize(820, 600);
 }
 
+bool TForm5::Choisit_Fichier(bool enregistrer, const char* filtre, const std::string& propose,
+                             std::string& chemin) {
+  QFileDialog dialogue(this);
+  dialogue.setNameFilter(filtre);
+  dialogue.setDirectory(QDir::currentPath());
+  if (enregistrer) {
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    // The editor asks its own question about an existing file.
+    dialogue.setOption(QFileDialog::DontConfirmOverwrite);
+    dialogue.selectFile(Depuis_1252(propose));
+  } else {
+    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogue.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (!Plateforme().Dialogue_Fichier(dialogue, chemin)) return false;
+  // As on Windows, the folder of a confirmed dialog becomes the current one.
+  QDir::setCurrent(QFileInfo(QString::fromStdString(chemin)).absolutePath());
+  return true;
+}
+
+bool TForm5::Remplacement_Accepte(const std::string& chemin) {
+  return !QFileInfo::exists(QString::fromStdString(chemin)) ||
+         Plateforme().Boite_Message(Texte("File Exists. Replace it ?", "Le Fichier Existe. Le Remplacer ?"),
+                                    kCaption_Editeur, Genre_Boite::Confirmation,
+                                    Boutons_Boite::Oui_Non) != Reponse_Non;
+}
+
 bool TForm5::Save_Source() {
   int a = FActiveSlot;
   if (a < 1 || FSlotUsed[static_cast<size_t>(a)] == 0) return false;
   std::string propose = Caption_Slot(a);
   if (Finit_Par(propose, "*")) propose.pop_back();
-  QFileDialog dialogue(this);
-  dialogue.setAcceptMode(QFileDialog::AcceptSave);
-  dialogue.setNameFilter("Basic Files (*.bas)");
-  dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-  dialogue.setDirectory(QDir::currentPath());
-  dialogue.selectFile(Depuis_1252(propose));
   std::string choisi;
-  if (!Plateforme().Dialogue_Fichier(dialogue, choisi)) return false;
+  if (!Choisit_Fichier(true, "Basic Files (*.bas)", propose, choisi)) return false;
   QString q = QString::fromStdString(choisi);
-  QDir::setCurrent(QFileInfo(q).absolutePath());
   if (!q.right(4).toUpper().endsWith(".BAS") || q.size() < 4) q += ".bas";
-  if (QFileInfo::exists(q) &&
-      Plateforme().Boite_Message(Texte("File Exists. Replace it ?", "Le Fichier Existe. Le Remplacer ?"),
-                                 kCaption_Editeur, Genre_Boite::Confirmation,
-                                 Boutons_Boite::Oui_Non) == Reponse_Non)
-    return false;
+  if (!Remplacement_Accepte(q.toStdString())) return false;
   // Written under a temporary name and renamed: a failed write leaves the
   // old file whole and the source marked changed.
   std::string erreur;

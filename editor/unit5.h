@@ -132,6 +132,12 @@ class TForm5 : public QMainWindow {
   // The colouring of the language on a tab's editor (one lexer for all).
   void Applique_Coloration(QsciScintilla* e, const QFont& police);
   bool Question_Quitter();
+  // The open (or save) dialog with its filter and proposed name; a confirmed
+  // choice makes the file's folder the current directory.
+  bool Choisit_Fichier(bool enregistrer, const char* filtre, const std::string& propose,
+                       std::string& chemin);
+  // True when `chemin` does not exist or the user lets it be replaced.
+  bool Remplacement_Accepte(const std::string& chemin);
   bool Choisit_Fichier_Executable(std::string& chemin);
   void Construit_Executable(bool application);
   std::string Texte(const char* anglais, const char* francais) const;

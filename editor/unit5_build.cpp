@@ -5,7 +5,6 @@
 // failed build leaves nothing runnable behind.
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -52,24 +51,13 @@ bool TForm5::Choisit_Fichier_Executable(std::string& chemin) {
   if (propose.size() >= 4 && Majuscules(propose.substr(propose.size() - 4)) == ".BAS")
     propose.resize(propose.size() - 4);
   propose += ".exe";
-  QFileDialog dialogue(this);
-  dialogue.setAcceptMode(QFileDialog::AcceptSave);
-  dialogue.setNameFilter("Exe Files (*.exe)");
-  dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-  dialogue.setDirectory(QDir::currentPath());
-  dialogue.selectFile(Depuis_1252(propose));
   std::string choisi;
-  if (!Plateforme().Dialogue_Fichier(dialogue, choisi)) return false;
-  QDir::setCurrent(QFileInfo(QString::fromStdString(choisi)).absolutePath());
+  if (!Choisit_Fichier(true, "Exe Files (*.exe)", propose, choisi)) return false;
   if (choisi.size() < 4 || Majuscules(choisi.substr(choisi.size() - 4)) != ".EXE") {
     if (choisi.size() >= 4 && choisi[choisi.size() - 4] == '.') choisi.resize(choisi.size() - 4);
     choisi += ".exe";
   }
-  if (QFileInfo::exists(QString::fromStdString(choisi)) &&
-      Plateforme().Boite_Message(Texte("File Exists. Replace it ?", "Le Fichier Existe. Le Remplacer ?"),
-                                 kCaption_Editeur, Genre_Boite::Confirmation,
-                                 Boutons_Boite::Oui_Non) == Reponse_Non)
-    return false;
+  if (!Remplacement_Accepte(choisi)) return false;
   chemin = choisi;
   return true;
 }

@@ -209,6 +209,11 @@ TEST_F(Editeur, SaveNamesAndTheReplaceQuestion) {
     ASSERT_TRUE(f_->Save_Source());
     EXPECT_EQ(Lit(dossier_ + "/" + ecrit), "PRINT 1\r\n") << choisi;
   }
+  // A blank line typed at the end is a line of the file.
+  Tape("PRINT 3\n");
+  couche_.fichiers = {dossier_ + "/blank.bas"};
+  ASSERT_TRUE(f_->Save_Source());
+  EXPECT_EQ(Lit(dossier_ + "/blank.bas"), "PRINT 3\r\n\r\n");
   // The file exists: No keeps both the old file and the mark.
   Tape("PRINT 2");
   Editeur_Devant()->insertAt(" ", 0, 7);

@@ -23,6 +23,7 @@
 
 #include "common/link.h"
 #include "tests/harness.h"
+#include "tests/liens_bruts.h"
 
 namespace {
 
@@ -34,47 +35,6 @@ class Lien : public ::testing::Test {
 
   Dossier_Liens_Temporaire dossier_;
 };
-
-// A client socket outside the link's own sender, to feed raw bytes.
-int Client_Brut(const std::string& caption) {
-  std::string chemin = Chemin_Fenetre(caption);
-  sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  std::memcpy(a.sun_path, chemin.data(), chemin.size());
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-void Envoie_Brut(int fd, const std::string& octets) {
-  ASSERT_EQ(::send(fd, octets.data(), octets.size(), MSG_NOSIGNAL), static_cast<ssize_t>(octets.size()));
-}
-
-std::string En_Tete(uint8_t kind, uint32_t w, uint32_t d, uint32_t longueur) {
-  std::string s = "MLK1";
-  s.push_back(static_cast<char>(kind));
-  for (uint32_t v : {w, d, longueur})
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  return s;
-}
-
-// Reads what the receiver sends back until it closes or `n` bytes came,
-// pumping events meanwhile; `ferme` tells whether it closed.
-std::string Lit_Brut(int fd, size_t n, bool& ferme) {
-  std::string r;
-  ferme = false;
-  Pompe([&] {
-    char b[64];
-    ssize_t k = ::recv(fd, b, sizeof b, MSG_DONTWAIT);
-    if (k > 0) r.append(b, static_cast<size_t>(k));
-    if (k == 0) ferme = true;
-    return ferme || r.size() >= n;
-  });
-  return r;
-}
 
 std::string Outil(const char* nom) { return std::string(MERIDOLAN_TOOLS_DIR) + "/" + nom; }
 
@@ -178,7 +138,7 @@ TEST_F(Lien, FramesAreHandledOnlyWhereEventsArePumped) {
   };
   int fd = Client_Brut("PUMP");
   ASSERT_GE(fd, 0);
-  Envoie_Brut(fd, En_Tete(Trame_User, 21, 0, 0));
+  ASSERT_TRUE(Envoie_Brut(fd, En_Tete(Trame_User, 21, 0, 0)));
   pollfd p{fd, POLLIN, 0};
   EXPECT_EQ(::poll(&p, 1, 0), 0);  // nobody pumps: no answer yet
   EXPECT_EQ(appels, 0);
@@ -188,7 +148,7 @@ TEST_F(Lien, FramesAreHandledOnlyWhereEventsArePumped) {
   EXPECT_EQ(appels, 1);
   // Several frames on one connection, one of an unknown kind (answered 0
   // without the handler).
-  Envoie_Brut(fd, En_Tete(9, 1, 0, 0) + En_Tete(Trame_User, 1, 0, 0));
+  ASSERT_TRUE(Envoie_Brut(fd, En_Tete(9, 1, 0, 0) + En_Tete(Trame_User, 1, 0, 0)));
   r = Lit_Brut(fd, 16, ferme);
   EXPECT_EQ(r, std::string("MLKR\0\0\0\0MLKR\x02\0\0\0", 16));
   EXPECT_EQ(appels, 2);
@@ -211,7 +171,7 @@ TEST_F(Lien, GarbageIsDroppedWithoutHarm) {
   for (const auto& e : entrees) {
     int fd = Client_Brut("VICTIM");
     ASSERT_GE(fd, 0);
-    Envoie_Brut(fd, e);
+    ASSERT_TRUE(Envoie_Brut(fd, e));
     if (e.size() < 17 || e.find("only part") != std::string::npos) {
       // Leave the receiver with a partial frame, then go away.
       for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

@@ -7,8 +7,10 @@
 #include <QRegion>
 #include <QScreen>
 #include <algorithm>
+#include <climits>
 
 #include "common/erreur_externe.h"
+#include "common/number_format.h"
 
 namespace {
 // 96 dots per inch.
@@ -31,6 +33,12 @@ QImage& Mesure() {
 
 int Borne_Coordonnee(int64_t v) {
   return static_cast<int>(std::clamp<int64_t>(v, kCoordonnee_Min, kCoordonnee_Max));
+}
+
+int32_t Arrondi_32_Bits(double v) {
+  const int64_t r = Arrondi(v);
+  if (r < INT32_MIN || r > INT32_MAX) throw Erreur_Externe("Out of system resources");
+  return static_cast<int32_t>(r);
 }
 
 QSize Borne_Taille(const QWidget* w, int64_t largeur, int64_t hauteur) {

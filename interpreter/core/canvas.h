@@ -30,6 +30,10 @@ inline constexpr int64_t kPixels_Image_Max = int64_t{64} << 20;  // 256 MB at 32
 
 // A coordinate within the range (saturating).
 int Borne_Coordonnee(int64_t v);
+// A program's number rounded (half to even) to a 32-bit integer, which is all
+// that can be passed to the platform; a larger one throws Erreur_Externe
+// ("Out of system resources").
+int32_t Arrondi_32_Bits(double v);
 // The size of a control within 0 .. 32767, or of a window (a widget that is
 // a window) within 0 .. its largest size on this desktop.
 QSize Borne_Taille(const QWidget* w, int64_t largeur, int64_t hauteur);

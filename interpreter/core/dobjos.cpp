@@ -16,6 +16,7 @@
 #include "interpreter/core/error.h"
 #include "interpreter/core/events.h"
 #include "interpreter/core/expression.h"
+#include "interpreter/core/objets_qt.h"
 #include "interpreter/core/unit1.h"
 
 std::vector<Tableau_Objets> Registre_Objets;
@@ -159,6 +160,11 @@ bool Not_Object(int32_t n) {
   return Registre_Objets[static_cast<size_t>(n)].Numero != n;
 }
 
+TImage_Memoire* Image_Memoire(int32_t n) {
+  if (Not_Object(n) || Registre_Objets[static_cast<size_t>(n)].Type_Objet != kIMAGE) return nullptr;
+  return qobject_cast<TImage_Memoire*>(Registre_Objets[static_cast<size_t>(n)].Instance);
+}
+
 void Enregistre_Suppression_Type(int32_t type, void (*enfants)(int32_t), void (*liberation)(int32_t)) {
   if (type < 1 || type > kNombre_Types_Objets) return;
   Suppressions()[static_cast<size_t>(type)] = {enfants, liberation};
@@ -290,10 +296,10 @@ int32_t Numero_Objet(QObject* sender) {
   return -1;
 }
 
-bool Evalue_Numero_Objet(const std::string& texte, double& valeur) {
+bool Evalue_Numero_Objet(const std::string& texte, double& valeur, int erreur_evaluation) {
   valeur = Evalue_Expression_Numerique(texte);
   if (Erreur_Evaluation) {
-    Erreur_Execution(46);
+    Erreur_Execution(erreur_evaluation);
     return false;
   }
   // Compared before rounding; a NAN is out of range.

@@ -52,6 +52,9 @@ extern std::vector<int32_t> Nombre_Objets_Type;  // index 1..43
 extern std::vector<std::vector<QObject*>> Instances_Objets;
 
 bool Not_Object(int32_t n);
+// The off-screen bitmap of object n when it is a registered IMAGE, else null.
+class TImage_Memoire;
+TImage_Memoire* Image_Memoire(int32_t n);
 void Nouvel_Objet(int32_t n, int32_t type);
 void Supprime_Objet(int32_t n);
 void Supprime_Objets();
@@ -66,8 +69,9 @@ void Dimensionne_Objets();
 bool Verifie_Objet(const std::string& texte, int32_t& n);
 // Its two halves, for statements that evaluate further arguments between
 // them: the number's evaluation and range (46, 47), then rounding and
-// existence (51).
-bool Evalue_Numero_Objet(const std::string& texte, double& valeur);
+// existence (51). A statement whose failed evaluation has another number
+// (29 for the numeric arguments of the drawing statements) gives it.
+bool Evalue_Numero_Objet(const std::string& texte, double& valeur, int erreur_evaluation = 46);
 bool Objet_Existant(double valeur, int32_t& n);
 
 // True for the kinds that have a platform class (the others are never created).

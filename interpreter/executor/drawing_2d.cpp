@@ -45,17 +45,10 @@ Widget_Canevas* Canevas_Cible() {
   return c;
 }
 
-// A numeric argument (error 29).
-bool Nombre(const std::string& texte, double& v) { return Evalue_Argument_Numerique(texte, v); }
-
 // A rounded coordinate. One that does not fit in 32 bits cannot be passed to
 // the platform: "Out of system resources"; within 32 bits it is kept to the
 // coordinate range.
-int Coordonnee(double v) {
-  const int64_t r = Arrondi(v);
-  if (r < INT32_MIN || r > INT32_MAX) throw Erreur_Externe("Out of system resources");
-  return Borne_Coordonnee(r);
-}
+int Coordonnee(double v) { return Borne_Coordonnee(Arrondi_32_Bits(v)); }
 
 // Three colour components, each evaluated (29) and within 0..255 before
 // rounding (75), in order.
@@ -64,7 +57,7 @@ bool Couleur(const std::string& r, const std::string& g, const std::string& b, Q
   uint32_t composantes[3] = {};
   for (int i = 0; i < 3; ++i) {
     double v;
-    if (!Nombre(*textes[i], v)) return false;
+    if (!Evalue_Argument_Numerique(*textes[i], v)) return false;
     if (!(v >= 0 && v <= 255)) {
       Erreur_Execution(75);
       return false;
@@ -93,7 +86,7 @@ struct Parametres {
 template <int N>
 bool Nombres(const Parametres& a, double (&v)[N]) {
   for (int i = 0; i < N; ++i)
-    if (!Nombre(a.p[i], v[i])) return false;
+    if (!Evalue_Argument_Numerique(a.p[i], v[i])) return false;
   return true;
 }
 
@@ -134,7 +127,7 @@ void Bloc_2D_FILL_COLOR() {
 void Bloc_2D_PEN_WIDTH() {
   const Parametres a;
   double v;
-  if (!Nombre(a.p[0], v)) return;
+  if (!Evalue_Argument_Numerique(a.p[0], v)) return;
   if (!(v >= 1 && v <= 20)) {
     Erreur_Execution(74);
     return;
@@ -232,20 +225,13 @@ void Bloc_2D_FLOOD() {
 // before rounding (47), existing (51); its kind is tested after the target.
 bool Numero_Image(const std::string& texte, int32_t& n) {
   double v;
-  if (!Nombre(texte, v)) return false;
-  if (!(v >= 0 && v <= Form1->Capacite_Objets)) {
-    Erreur_Execution(47);
-    return false;
-  }
-  return Objet_Existant(v, n);
+  return Evalue_Numero_Objet(texte, v, 29) && Objet_Existant(v, n);
 }
 
 // The bitmap of IMAGE object n, or nullptr after raising error 50 (another
 // kind, the main form included, has no off-screen bitmap).
 TImage_Memoire* Image_Objet(int32_t n) {
-  TImage_Memoire* image = nullptr;
-  if (n != 0 && Registre_Objets[static_cast<size_t>(n)].Type_Objet == kIMAGE)
-    image = qobject_cast<TImage_Memoire*>(Registre_Objets[static_cast<size_t>(n)].Instance);
+  TImage_Memoire* image = Image_Memoire(n);
   if (image == nullptr) Erreur_Execution(50);
   return image;
 }
@@ -256,7 +242,7 @@ void Bloc_2D_IMAGE_COPY() {
   if (!Numero_Image(a.p[0], n)) return;
   double v[4];
   for (int i = 0; i < 4; ++i)
-    if (!Nombre(a.p[i + 1], v[i])) return;
+    if (!Evalue_Argument_Numerique(a.p[i + 1], v[i])) return;
   Widget_Canevas* c = Canevas_Cible();
   if (c == nullptr) return;
   TImage_Memoire* objet = Image_Objet(n);
@@ -300,7 +286,7 @@ void Bloc_2D_IMAGE_PASTE() {
   if (!Numero_Image(a.p[0], n)) return;
   double v[2];
   for (int i = 0; i < 2; ++i)
-    if (!Nombre(a.p[i + 1], v[i])) return;
+    if (!Evalue_Argument_Numerique(a.p[i + 1], v[i])) return;
   Widget_Canevas* c = Canevas_Cible();
   if (c == nullptr) return;
   TImage_Memoire* objet = Image_Objet(n);

@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QWidget>
-#include <cmath>
 
 #include "common/cp1252.h"
 #include "common/erreur_externe.h"
@@ -23,18 +22,6 @@
 #include "platform/dialogs.h"
 
 namespace {
-
-// The object-argument check: evaluation fault 46, value outside 0 to
-// Capacite_Objets before rounding 47, no such object 51. On success n is the
-// rounded number and the caller tests the kind.
-bool Controle_Numero_Objet(const std::string& argument, int32_t& n) {
-  double v = Evalue_Expression_Numerique(argument);
-  if (Erreur_Evaluation == 1) return !Erreur_Execution(46);
-  if (std::isnan(v) || v < 0 || v > Form1->Capacite_Objets) return !Erreur_Execution(47);
-  n = static_cast<int32_t>(Arrondi(v));
-  if (Not_Object(n)) return !Erreur_Execution(51);
-  return true;
-}
 
 QObject* Instance_Objet(int32_t n) {
   if (n == 0) return Form1;
@@ -150,7 +137,7 @@ void Bloc_PRINT_Y_LOCATE() {
 void Bloc_PRINT_TARGET_IS() {
   TForm1& f = *Form1;
   int32_t n = 0;
-  if (!Controle_Numero_Objet(f.Parametre1, n)) return;
+  if (!Verifie_Objet(f.Parametre1, n)) return;
   if (n == 0) {
     f.Cible_Affichage = 0;
     f.Type_Cible_Affichage = 7;
@@ -177,7 +164,7 @@ void Bloc_DISPLAY() { QCoreApplication::processEvents(); }
 void Bloc_INPUT_SOURCE_IS() {
   TForm1& f = *Form1;
   int32_t n = 0;
-  if (!Controle_Numero_Objet(f.Parametre1, n)) return;
+  if (!Verifie_Objet(f.Parametre1, n)) return;
   if (n == 0) {
     f.Source_Saisie = 0;
     f.Type_Source_Saisie = 0;

@@ -61,16 +61,6 @@ bool Sprite_Existant(double v, int32_t& n) {
   return true;
 }
 
-// A numeric argument (29).
-bool Argument(const std::string& texte, double& v) { return Evalue_Argument_Numerique(texte, v); }
-
-// A rounded coordinate; one beyond 32 bits cannot be held.
-int32_t Coordonnee(double v) {
-  const int64_t r = Arrondi(v);
-  if (r < INT32_MIN || r > INT32_MAX) Hors_Ressources();
-  return static_cast<int32_t>(r);
-}
-
 TSpriteBox* Scene_Du_Sprite(int32_t n) {
   const Tableau_Sprites* e = Entree_Sprite(n);
   return e != nullptr ? Scene_Sprites(e->Scene) : nullptr;
@@ -219,27 +209,17 @@ void Bloc_SPRITE_FILE_LOAD() {
 }
 
 void Bloc_SPRITE_IMAGE_LOAD() {
-  TForm1& f = *Form1;
   double v;
   if (!Numero_Sprite(P1(), true, v)) return;
-  const double vi = Evalue_Expression_Numerique(P2());
-  if (Erreur_Evaluation) {
-    Erreur_Execution(46);
-    return;
-  }
-  if (!(vi >= 0 && vi <= static_cast<double>(f.Capacite_Objets))) {
-    Erreur_Execution(47);
-    return;
-  }
+  double vi;
+  if (!Evalue_Numero_Objet(P2(), vi)) return;
   int32_t n;
   if (!Sprite_Existant(v, n)) return;
   TSprite* s = Instance_Sprite(n);
   if (s == nullptr) return;
   s->SetParent(Scene_Du_Sprite(n));
   const int32_t i = static_cast<int32_t>(Arrondi(vi));
-  TImage_Memoire* source = nullptr;
-  if (!Not_Object(i) && Registre_Objets[static_cast<size_t>(i)].Type_Objet == kIMAGE)
-    source = qobject_cast<TImage_Memoire*>(Registre_Objets[static_cast<size_t>(i)].Instance);
+  TImage_Memoire* source = Image_Memoire(i);
   if (source == nullptr) {
     Echec_Chargement(n, *s);
     return;
@@ -301,9 +281,9 @@ void Position(bool x, bool y) {
   double v;
   if (!Numero_Sprite(P1(), false, v)) return;
   double vx = 0, vy = 0;
-  if (x && !Argument(P2(), vx)) return;
-  if (y && !Argument(x ? P3() : P2(), vy)) return;
-  const int32_t cx = x ? Coordonnee(vx) : 0, cy = y ? Coordonnee(vy) : 0;
+  if (x && !Evalue_Argument_Numerique(P2(), vx)) return;
+  if (y && !Evalue_Argument_Numerique(x ? P3() : P2(), vy)) return;
+  const int32_t cx = x ? Arrondi_32_Bits(vx) : 0, cy = y ? Arrondi_32_Bits(vy) : 0;
   int32_t n;
   if (!Sprite_Existant(v, n)) return;
   if (TSprite* s = Instance_Sprite(n)) {
@@ -344,7 +324,7 @@ void Bloc_SPRITE_HIDE_ALL() { Visibilite_Tous(false); }
 
 // A scale factor (29), greater than 0 (79).
 bool Facteur(const std::string& texte, double& f) {
-  if (!Argument(texte, f)) return false;
+  if (!Evalue_Argument_Numerique(texte, f)) return false;
   if (!(f > 0)) {
     Erreur_Execution(79);
     return false;
@@ -390,7 +370,7 @@ void Ajuste(Ajustement a) {
   double v;
   if (!Numero_Sprite(P1(), false, v)) return;
   double valeur;
-  if (!Argument(P2(), valeur)) return;
+  if (!Evalue_Argument_Numerique(P2(), valeur)) return;
   if (!(valeur >= -128 && valeur <= 127)) {
     Erreur_Execution(141);
     return;
