@@ -18,19 +18,13 @@
 #include "interpreter/core/ressources_programme.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/executor/executor.h"
+#include "interpreter/executor/items.h"
 
 namespace {
 
 // The kind code with no platform class that the item statements accept (and
 // for which they change nothing).
 constexpr int32_t kType_Liste_Reserve = 24;
-
-// The kinds whose items the item statements fill (ITEM_ADD, ITEM_DELETE,
-// ITEM_INSERT, CLEAR, FILE_ADD).
-bool Type_A_Items(int32_t type) {
-  return type == kMEMO || type == kCOMBO || type == kLIST || type == kType_Liste_Reserve ||
-         type == kDLIST;
-}
 
 // The order of a sorted string list: without regard to case.
 bool Avant(const std::string& a, const std::string& b) {
@@ -54,10 +48,17 @@ void Ajoute_Lignes_Memo(QPlainTextEdit* memo, const std::vector<std::string>& li
   c.insertText(texte);
 }
 
-// Appends lines to the items of object n of kind `type`.
-void Ajoute_Items(int32_t n, int32_t type, const std::vector<std::string>& lignes) {
-  QObject* o = Registre_Objets[static_cast<size_t>(n)].Instance;
-  switch (type) {
+}  // namespace
+
+bool Type_A_Items(int32_t type) {
+  return type == kMEMO || type == kCOMBO || type == kLIST || type == kType_Liste_Reserve ||
+         type == kDLIST;
+}
+
+void Ajoute_Items(int32_t n, const std::vector<std::string>& lignes) {
+  const Tableau_Objets& r = Registre_Objets[static_cast<size_t>(n)];
+  QObject* o = r.Instance;
+  switch (r.Type_Objet) {
     case kMEMO:
       if (auto* m = qobject_cast<QPlainTextEdit*>(o)) Ajoute_Lignes_Memo(m, lignes);
       return;
@@ -86,6 +87,36 @@ void Ajoute_Items(int32_t n, int32_t type, const std::vector<std::string>& ligne
   }
 }
 
+void Vide_Items(int32_t n) {
+  QObject* o = Registre_Objets[static_cast<size_t>(n)].Instance;
+  if (auto* m = qobject_cast<QPlainTextEdit*>(o)) m->clear();
+  else if (auto* c = qobject_cast<QComboBox*>(o)) c->clear(), c->clearEditText();
+  else if (auto* l = qobject_cast<QListWidget*>(o)) l->clear();
+  else if (auto* d = qobject_cast<TListe_Chaines*>(o)) d->Lignes.clear();
+}
+
+std::vector<std::string> Lignes_Items(int32_t n) {
+  std::vector<std::string> r;
+  QObject* o = Registre_Objets[static_cast<size_t>(n)].Instance;
+  if (auto* m = qobject_cast<QPlainTextEdit*>(o)) {
+    // An empty last block (after a final line break) is no line.
+    const QTextDocument* d = m->document();
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+      if (b == d->lastBlock() && b.length() <= 1) break;
+      r.push_back(Vers_1252(b.text()));
+    }
+  } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+    for (int i = 0; i < c->count(); ++i) r.push_back(Vers_1252(c->itemText(i)));
+  } else if (auto* l = qobject_cast<QListWidget*>(o)) {
+    for (int i = 0; i < l->count(); ++i) r.push_back(Vers_1252(l->item(i)->text()));
+  } else if (auto* d = qobject_cast<TListe_Chaines*>(o)) {
+    r = d->Lignes;
+  }
+  return r;
+}
+
+namespace {
+
 // The object-number frame of the item statements with a string argument:
 // n (46, 47), the string (52), existence (51), kind (50).
 bool Objet_Et_Texte(int32_t& n, std::string& texte) {
@@ -112,7 +143,7 @@ void Bloc_FILE_ADD() {
     Erreur_Execution(99);
     return;
   }
-  Ajoute_Items(n, Registre_Objets[static_cast<size_t>(n)].Type_Objet, Decoupe_Lignes(octets));
+  Ajoute_Items(n, Decoupe_Lignes(octets));
 }
 
 }  // namespace
