@@ -146,6 +146,14 @@ void TForm1::Reinitialise_Fenetre() {
   setToolTip(QString());
   QPalette p = palette();
   p.setColor(QPalette::Window, QPalette().color(QPalette::Button));
+  // The default font, text colour and cursor, on the form and on its canvas.
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      p.setColor(g, r, QPalette().color(g, r));
   setPalette(p);
+  setFont(QFont());
+  unsetCursor();
+  Police = Police_Par_Defaut();
+  Couleur_Police = Qt::black;
   Reinitialise_Canevas();
 }

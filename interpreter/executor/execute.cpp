@@ -68,6 +68,7 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Listes();
   Enregistre_Blocs_Sprites();
   Enregistre_Blocs_Dessin_2D();
+  Enregistre_Blocs_Polices_Curseurs();
 }
 
 // The text after the first blank of a statement.

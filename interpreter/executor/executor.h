@@ -74,6 +74,7 @@ void Enregistre_Blocs_Dessin_2D();
 void Enregistre_Blocs_Suppression_Objets();  // called by Enregistre_Blocs_Creation_Objets
 void Enregistre_Blocs_Textes();  // called by Enregistre_Blocs_Proprietes
 void Enregistre_Blocs_Sprites();
+void Enregistre_Blocs_Polices_Curseurs();
 
 // The frame of the statements on an existing object, in its order: the object
 // number is evaluated (error 46) and range-tested before rounding (47); the
@@ -100,6 +101,14 @@ QTabWidget* Classeur_De(QWidget* page);
 // that runs along its top (enfant: a menu bar not to count, or nullptr).
 class QRect;
 QRect Zone_Client(QWidget* parent, QWidget* enfant);
+// A label sizes itself to its text in its font (an empty text has the size
+// of a blank); a full-space label keeps its size.
+class QLabel;
+void Ajuste_Etiquette(QLabel* etiquette);
+// A new control of a windowed kind gets its own arrow cursor, so that it does
+// not show its container's (labels and pictures do).
+class QObject;
+void Curseur_Creation(int32_t type, QObject* objet);
 // Aligns a widget on its parent's client area, following its resizes (FULL_SPACE);
 // Annule_Plein_Espace ends it (TOP, LEFT, WIDTH, HEIGHT; the run reset of the main form).
 void Aligne_Sur_Parent(QWidget* w);

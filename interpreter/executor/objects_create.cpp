@@ -290,6 +290,7 @@ void Cree_Objet(const Modele_Objet& m) {
     image->Image().setPixel(0, 0, 0xFFFFFFFFu);
   }
 
+  Curseur_Creation(type, objet);
   if (m.evenements != 0)
     Attache_Evenements(type == kHVIEWER ? r.Instance : objet, m.evenements);
 

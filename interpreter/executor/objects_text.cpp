@@ -14,15 +14,14 @@
 #include "interpreter/core/unit1.h"
 #include "interpreter/executor/executor.h"
 
-namespace {
-
-// A label sizes itself to its text (an empty text has the size of a blank).
 void Ajuste_Etiquette(QLabel* etiquette) {
   if (etiquette->property("plein_espace").toBool()) return;
   QString texte = etiquette->text();
   if (texte.isEmpty()) texte = QStringLiteral(" ");
   etiquette->resize(etiquette->fontMetrics().size(Qt::TextExpandTabs, texte));
 }
+
+namespace {
 
 // A panel shows its caption centred, under its controls and letting the
 // mouse through to the panel; the label fills the panel and follows its size.
