@@ -96,6 +96,26 @@ TEST(Exemples_Fenetres, DrawingShowsItsShapesOnAPicture) {
   EXPECT_TRUE(ok) << "see drawing.png beside the tests";
 }
 
+TEST(Exemples_Fenetres, FontsShowsItsColouredFonts) {
+  if (!QGuiApplication::instance()) GTEST_SKIP() << "no X server";
+  // Any pixel of a colour within a rectangle of the screen.
+  auto montre = [](const QImage& i, QRect zone, QRgb couleur) {
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+      for (int x = zone.left(); x <= zone.right(); ++x)
+        if (Pixel(i, x, y) == couleur) return true;
+    return false;
+  };
+  bool ok = Montre("fonts.bas", "fonts.png", [&](const QImage& i) {
+    // The big orange text printed on the picture at 10, 170 (its letters
+    // more than 30 pixels high), and the title in blue at the top.
+    int haut = -1, bas = -1;
+    for (int y = 170; y < 280; ++y)
+      if (montre(i, QRect(10, y, 300, 1), 0xFF8000)) (haut < 0 ? haut : bas) = y;
+    return haut >= 0 && bas - haut > 30 && montre(i, QRect(10, 10, 300, 30), 0x0000A0);
+  });
+  EXPECT_TRUE(ok) << "see fonts.png beside the tests";
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Without an X server (listing the tests, or a run outside xvfb-run) there
