@@ -34,11 +34,13 @@ bool Composante(const std::string& texte, int& valeur) {
 
 // The background of a control in the colour. The fields that hold text
 // (edits, lists, grids) paint their inside with the Base role; the others
-// fill themselves with the Window role, which the controls inside them that
-// follow their parent's colour (labels, check boxes...) take as well.
+// fill themselves with their background role (Window, Button for check and
+// option buttons). Window passes on to the controls inside a container that
+// fill themselves with it (labels...), as those follow their parent's colour.
 void Colore_Controle(QWidget* w, int32_t type, const QColor& couleur) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, couleur);
+  p.setColor(w->backgroundRole(), couleur);
   switch (type) {
     case kEDIT: case kMEMO: case kCOMBO: case kLIST: case kSPIN: case kGRID:
       p.setColor(QPalette::Base, couleur);

@@ -137,8 +137,14 @@ bool Charge_Html(QTextBrowser* v, const std::string& nom) {
   if (!Chemin_Linux(nom, chemin) || !Lit_Fichier_Entier(chemin, octets)) return false;
   const QString fichier = QString::fromUtf8(chemin.data(), static_cast<qsizetype>(chemin.size()));
   const QByteArray donnees(octets.data(), static_cast<qsizetype>(octets.size()));
+  // A document that names its encoding (a byte order mark, a charset in
+  // its head) is read in it; the others are Windows-1252 texts.
   QString html;
-  if (auto codage = QStringConverter::encodingForHtml(donnees)) {
+  const bool nomme = donnees.startsWith("\xEF\xBB\xBF") || donnees.startsWith("\xFF\xFE") ||
+                     donnees.startsWith("\xFE\xFF") ||
+                     donnees.left(1024).toLower().contains("charset");
+  const auto codage = nomme ? QStringConverter::encodingForHtml(donnees) : std::nullopt;
+  if (codage) {
     QStringDecoder decodeur(*codage);
     html = decodeur.decode(donnees);
   } else {
