@@ -402,6 +402,7 @@ TEST(Proprietes_Images, TheFileDialogsTakeTheirFiltersAndFolder) {
     auto* d = Objet<QFileDialog>(kOPEN_DIALOG, 1);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->nameFilters(), c.attendus) << c.filtre;
+    EXPECT_TRUE(d->testOption(QFileDialog::HideNameFilterDetails));
     // A folder named in another case is found.
     EXPECT_EQ(Objet<QFileDialog>(kSAVE_DIALOG, 2)->directory().absolutePath(),
               QString::fromStdString(dossier + "/Docs"));
@@ -451,6 +452,11 @@ TEST(Proprietes_Images, APictureTakesTheSizeOfTheFileItLoads) {
       {"WIDTH 1, 60", {60, 105}},
       {"FILE_LOAD 1, \"disque.bmp\"\nHEIGHT 1, 50", {40, 50}},
       {"WIDTH 1, 0", {0, 0}},
+      // A bitmap of no size takes drawing, printing and filters without effect.
+      {"HEIGHT 1, 0\n2D_TARGET_IS 1\n2D_PEN_WIDTH 3\n2D_LINE 0, 0, 10, 10\n2D_CIRCLE 5, 5, 3\nIMAGE 2\n"
+       "2D_IMAGE_COPY 2, 0, 0, 4, 4\n2D_IMAGE_PASTE 2, 0, 0\nPRINT_TARGET_IS 1\nPRINT \"x\"\nCLS\n"
+       "COLOR 1, 1, 2, 3\nGAMMA 1, 50",
+       {0, 0}},
   };
   for (const Cas& c : cas) {
     ASSERT_EQ(Lance("PICTURE 1\n" + c.programme + "\n").Boite(), "") << c.programme;

@@ -53,7 +53,6 @@ class Widget_Canevas : public QWidget {
   // The backing image keeps the size its owner gives it (Assure_Taille,
   // Remplace_Image) instead of following the widget's.
   void Fixe_Taille_Propre(bool propre) { m_taille_propre = propre; }
-  bool Taille_Propre() const { return m_taille_propre; }
   // Takes `image` as the backing image (its size too), at the canvas's
   // resolution and pixel format, and repaints.
   void Remplace_Image(QImage image);

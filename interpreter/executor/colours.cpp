@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
-#include <algorithm>
 
 #include "interpreter/core/canvas.h"
 #include "interpreter/core/couleurs.h"

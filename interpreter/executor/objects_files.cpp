@@ -14,7 +14,6 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
-#include <algorithm>
 #include <cctype>
 
 #include "common/cp1252.h"
@@ -80,7 +79,11 @@ void Bloc_FILTER() {
   std::string filtre;
   const int32_t k = Objet_Et_Chaine(n, filtre);
   if (k < 0) return;
-  if (QFileDialog* d = Dialogue(n, k)) d->setNameFilters(Filtres_Dialogue(filtre));
+  QFileDialog* d = Dialogue(n, k);
+  if (d == nullptr) return;
+  // The list shows the descriptions alone, as the program wrote them.
+  d->setOption(QFileDialog::HideNameFilterDetails);
+  d->setNameFilters(Filtres_Dialogue(filtre));
 }
 
 // DIR_DIALOG n, d: the folder the dialog opens in (a name that maps to no
