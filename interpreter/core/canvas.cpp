@@ -83,8 +83,18 @@ Widget_Canevas::Widget_Canevas(QWidget* parent, Qt::WindowFlags f)
 }
 
 QImage& Widget_Canevas::Image() {
-  Assure_Taille(width(), height());
+  if (!m_taille_propre) Assure_Taille(width(), height());
   return m_image;
+}
+
+void Widget_Canevas::Remplace_Image(QImage image) {
+  if (!image.isNull()) {
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(kPoints_Par_Metre);
+    image.setDotsPerMeterY(kPoints_Par_Metre);
+  }
+  m_image = std::move(image);
+  update();
 }
 
 void Widget_Canevas::Assure_Taille(int largeur, int hauteur) {

@@ -47,8 +47,15 @@ class Widget_Canevas : public QWidget {
   explicit Widget_Canevas(QWidget* parent = nullptr, Qt::WindowFlags f = {});
 
   // The backing image, grown to at least the widget's size: for drawing and
-  // reading pixels. Throws Erreur_Externe when it cannot be that large.
+  // reading pixels. Throws Erreur_Externe when it cannot be that large. A
+  // canvas of its own size (a PICTURE's bitmap) gives it as it is.
   QImage& Image();
+  // The backing image keeps the size its owner gives it (Assure_Taille,
+  // Remplace_Image) instead of following the widget's.
+  void Fixe_Taille_Propre(bool propre) { m_taille_propre = propre; }
+  // Takes `image` as the backing image (its size too), at the canvas's
+  // resolution and pixel format, and repaints.
+  void Remplace_Image(QImage image);
   // The backing image as it is: what has been drawn so far. Painting shows
   // it and the background colour around it, so a window that only grows
   // allocates nothing until something is drawn there.
@@ -122,5 +129,6 @@ class Widget_Canevas : public QWidget {
   void Trace_Large(const class QPainterPath& chemin);
 
   QImage m_image;
+  bool m_taille_propre = false;
   QElapsedTimer m_dernier_affichage;
 };

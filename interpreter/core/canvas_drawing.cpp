@@ -170,7 +170,9 @@ void Widget_Canevas::Remplit_Ligne(QImage& image, int y, int x1, int x2) {
 }
 
 void Widget_Canevas::Trace_Large(const QPainterPath& chemin) {
-  QPainter p(&Image_32());
+  QImage& image = Image_32();
+  if (image.isNull()) return;  // a picture's bitmap of no size
+  QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(Couleur_Crayon.rgb()), Largeur_Crayon, Qt::SolidLine, Qt::RoundCap,

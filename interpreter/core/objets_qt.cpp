@@ -9,7 +9,7 @@
 
 TForme_Objet::TForme_Objet(QWidget* proprietaire) : Widget_Canevas(proprietaire, Qt::Window) {}
 
-TImage_Objet::TImage_Objet(QWidget* parent) : Widget_Canevas(parent) {}
+TImage_Objet::TImage_Objet(QWidget* parent) : Widget_Canevas(parent) { Fixe_Taille_Propre(true); }
 
 void TImage_Objet::paintEvent(QPaintEvent* e) {
   if (!property("stretch").toBool()) {

@@ -20,13 +20,18 @@ class TForme_Objet : public Widget_Canevas {
   explicit TForme_Objet(QWidget* proprietaire);
 };
 
-// PICTURE (9): a child canvas whose backing image is the picture's bitmap.
+// PICTURE (9): a child canvas whose backing image is the picture's bitmap,
+// of its own size: the control's at creation, then what WIDTH, HEIGHT,
+// FULL_SPACE or a loaded file give it; drawing is clipped to it.
 // The dynamic property "stretch" (STRETCH_ON) draws the bitmap scaled to the
 // control instead of at its natural size.
 class TImage_Objet : public Widget_Canevas {
   Q_OBJECT
  public:
   explicit TImage_Objet(QWidget* parent);
+  // The file format of the picture's graphic: "BMP", or "JPEG" once a .JPG
+  // file was loaded; FILE_SAVE writes the bitmap in it.
+  const char* Format_Graphique = "BMP";
 
  protected:
   void paintEvent(QPaintEvent* e) override;

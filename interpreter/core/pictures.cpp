@@ -58,12 +58,16 @@ bool Charge_Image(const std::string& nom_fichier, std::string_view type, QImage&
 }
 
 bool Sauve_Image_BMP(const QImage& image, const std::string& nom_fichier) {
+  return Sauve_Image(image, nom_fichier, "BMP");
+}
+
+bool Sauve_Image(const QImage& image, const std::string& nom_fichier, const char* format) {
   if (image.isNull()) return false;
   std::string chemin;
   if (!Chemin_Linux(nom_fichier, chemin)) return false;
   QSaveFile fichier(QString::fromUtf8(chemin.data(), static_cast<qsizetype>(chemin.size())));
   if (!fichier.open(QIODevice::WriteOnly)) return false;
-  if (!image.convertToFormat(QImage::Format_RGB888).save(&fichier, "BMP")) {
+  if (!image.convertToFormat(QImage::Format_RGB888).save(&fichier, format)) {
     fichier.cancelWriting();
     return false;
   }

@@ -19,6 +19,8 @@ bool Charge_Image(const std::string& nom_fichier, std::string_view type, QImage&
 // writer: a failed write keeps the old file. `nom_fichier` is the program's
 // name (through the path layer). False on any failure.
 bool Sauve_Image_BMP(const QImage& image, const std::string& nom_fichier);
+// The same in a file format of Qt's ("BMP", "JPEG"), whatever the suffix.
+bool Sauve_Image(const QImage& image, const std::string& nom_fichier, const char* format);
 
 // The three adjustments of a picture's pixels, by a value p of -128 .. 127
 // (already rounded): k = p x 256 div 100; black pixels never change; every

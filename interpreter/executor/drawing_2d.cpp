@@ -292,7 +292,7 @@ void Bloc_2D_IMAGE_PASTE() {
   TImage_Memoire* objet = Image_Objet(n);
   if (objet == nullptr) return;
   const int x = Coordonnee(v[0]), y = Coordonnee(v[1]);
-  if (!objet->Image.isNull()) {
+  if (!objet->Image.isNull() && !c->Image_32().isNull()) {
     QPainter p(&c->Image_32());
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(x, y), objet->Image);

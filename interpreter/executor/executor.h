@@ -73,6 +73,8 @@ void Enregistre_Blocs_Listes();
 void Enregistre_Blocs_Dessin_2D();
 void Enregistre_Blocs_Suppression_Objets();  // called by Enregistre_Blocs_Creation_Objets
 void Enregistre_Blocs_Textes();  // called by Enregistre_Blocs_Proprietes
+void Enregistre_Blocs_Couleurs();  // called by Enregistre_Blocs_Proprietes
+void Enregistre_Blocs_Fichiers_Objets();  // called by Enregistre_Blocs_Proprietes
 void Enregistre_Blocs_Sprites();
 void Enregistre_Blocs_Polices_Curseurs();
 

@@ -286,6 +286,7 @@ void Cree_Objet(const Modele_Objet& m) {
   if (type == kPICTURE) {
     // The picture's bitmap takes the control's size.
     auto* image = static_cast<TImage_Objet*>(objet);
+    image->Assure_Taille(image->width(), image->height());
     image->Image().fill(Qt::white);
     image->Image().setPixel(0, 0, 0xFFFFFFFFu);
   }

@@ -246,8 +246,7 @@ void Redimensionne_Image(Widget_Canevas* c, const QImage& ancienne, int largeur,
       p.drawImage(0, 0, ancienne);
     }
   }
-  c->Image() = std::move(nouvelle);
-  c->update();
+  c->Remplace_Image(std::move(nouvelle));
 }
 
 // The picture's bitmap before a change of size: as large as the control, or
@@ -974,4 +973,6 @@ void Enregistre_Blocs_Proprietes() {
   };
   for (const auto& b : blocs) Enregistre_Bloc(Code_De(b.forme), b.bloc);
   Enregistre_Blocs_Textes();
+  Enregistre_Blocs_Couleurs();
+  Enregistre_Blocs_Fichiers_Objets();
 }

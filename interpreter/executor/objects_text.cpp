@@ -1,11 +1,14 @@
 // Text properties of objects.
-// Keywords: CAPTION
+// Keywords: TEXT, CAPTION, HINT, HINT_HIDE
 #include <QAbstractButton>
 #include <QAction>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include "common/cp1252.h"
@@ -22,6 +25,88 @@ void Ajuste_Etiquette(QLabel* etiquette) {
 }
 
 namespace {
+
+// The frame of a statement with a string argument: n (46, 47), the string
+// (52), existence (51). False after an error.
+bool Objet_Et_Chaine(int32_t& n, std::string& texte) {
+  TForm1& f = *Form1;
+  double brut;
+  if (!Evalue_Numero_Objet(f.Parametre1, brut)) return false;
+  if (!Evalue_Argument_Chaine(f.Parametre2, texte)) return false;
+  return Objet_Existant(brut, n);
+}
+
+int32_t Type_De(int32_t n) { return Registre_Objets[static_cast<size_t>(n)].Type_Objet; }
+
+// TEXT n, s: the text of an EDIT, a MEMO (its whole text: CR LF starts a
+// line) or a COMBO's edit part.
+void Bloc_TEXT() {
+  int32_t n;
+  std::string texte;
+  if (!Objet_Et_Chaine(n, texte)) return;
+  const int32_t k = n == 0 ? 0 : Type_De(n);
+  if (k != kEDIT && k != kMEMO && k != kCOMBO) {
+    Erreur_Execution(50);
+    return;
+  }
+  QObject* o = Registre_Objets[static_cast<size_t>(n)].Instance;
+  if (k == kMEMO) {
+    if (auto* m = qobject_cast<QPlainTextEdit*>(o))
+      m->setPlainText(Depuis_1252(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    return;
+  }
+  if (auto* c = qobject_cast<QComboBox*>(o)) {
+    c->setEditText(Depuis_1252(texte));
+    return;
+  }
+  if (QLineEdit* e = Ligne_Edition(n)) e->setText(Depuis_1252(texte));
+}
+
+// What HINT and HINT_HIDE do with a kind: act, pass (true, `agit` false),
+// or refuse with error 50 (false).
+bool Sort_Bulle(int32_t n, bool cacher, bool& agit) {
+  agit = false;
+  if (n == 0) {
+    agit = true;
+    return true;
+  }
+  const int32_t k = Type_De(n);
+  switch (k) {
+    case kTIMER: case kIMAGE: case kTAB:
+      return true;
+    case kCONTAINER_TAB:
+      // Hiding leaves a page control's hint shown.
+      agit = !cacher;
+      return true;
+    default:
+      if (!Est_Controle(k)) {
+        Erreur_Execution(50);
+        return false;
+      }
+      agit = true;
+      return true;
+  }
+}
+
+// HINT n, s: the tool tip of a control or of the main form, shown.
+void Bloc_HINT() {
+  int32_t n;
+  std::string texte;
+  if (!Objet_Et_Chaine(n, texte)) return;
+  bool agit;
+  if (!Sort_Bulle(n, false, agit) || !agit) return;
+  if (QWidget* w = Widget_Objet(n)) w->setToolTip(Depuis_1252(texte));
+}
+
+// HINT_HIDE n: the tool tip is no longer shown (HINT gives it again).
+void Bloc_HINT_HIDE() {
+  TForm1& f = *Form1;
+  int32_t n;
+  if (!Verifie_Objet(f.Parametre1, n)) return;
+  bool agit;
+  if (!Sort_Bulle(n, true, agit) || !agit) return;
+  if (QWidget* w = Widget_Objet(n)) w->setToolTip(QString());
+}
 
 // A panel shows its caption centred, under its controls and letting the
 // mouse through to the panel; the label fills the panel and follows its size.
@@ -95,4 +180,9 @@ void Bloc_CAPTION() {
 
 }  // namespace
 
-void Enregistre_Blocs_Textes() { Enregistre_Bloc(7005, Bloc_CAPTION); }  // CAPTION
+void Enregistre_Blocs_Textes() {
+  Enregistre_Bloc(4007, Bloc_TEXT);
+  Enregistre_Bloc(7005, Bloc_CAPTION);
+  Enregistre_Bloc(4015, Bloc_HINT);
+  Enregistre_Bloc(9007, Bloc_HINT_HIDE);
+}

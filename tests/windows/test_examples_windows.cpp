@@ -116,6 +116,29 @@ TEST(Exemples_Fenetres, FontsShowsItsColouredFonts) {
   EXPECT_TRUE(ok) << "see fonts.png beside the tests";
 }
 
+TEST(Exemples_Fenetres, PicturesShowsTheLoadedPictureAndColouredControls) {
+  if (!QGuiApplication::instance()) GTEST_SKIP() << "no X server";
+  // The window at 0, 0; the picture gradient.bmp at 10, 10.
+  struct Point {
+    int x, y;
+    QRgb couleur;
+  };
+  const std::vector<Point> points = {
+      {110, 20, 0xC82060},   // the gradient's pixel 100, 10
+      {74, 50, 0x000000},    // the black square in its middle
+      {15, 125, 0xFFC800},   // the yellow panel
+      {340, 132, 0xC8FFC8},  // the green edit
+      {340, 160, 0xB4C8FF},  // the blue check box
+      {390, 230, 0xE6E6FA},  // the window's own colour
+  };
+  bool ok = Montre("pictures.bas", "pictures.png", [&](const QImage& i) {
+    for (const Point& p : points)
+      if (Pixel(i, p.x, p.y) != p.couleur) return false;
+    return true;
+  });
+  EXPECT_TRUE(ok) << "see pictures.png beside the tests";
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Without an X server (listing the tests, or a run outside xvfb-run) there
