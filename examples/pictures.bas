@@ -1,7 +1,8 @@
 REM A picture and its filters, and colours and hints on a few controls.
 REM Run it from this folder (cd examples; meridolan pictures.bas): the picture
 REM gradient.bmp lies beside it. Each button applies its filter once more;
-REM black pixels never change. Rest the mouse on a control to read its hint.
+REM black pixels never change. Rest the mouse on a control to read its hint;
+REM the cursor shows a cross over the picture and a hand over the buttons.
 LABEL GAM, CON, BRI, RELOAD
 CAPTION 0, "MERIDOLAN pictures"
 WIDTH 0, 400
@@ -54,6 +55,18 @@ TOP 8, 155
 WIDTH 8, 200
 CAPTION 8, "A blue check box"
 COLOR 8, 180, 200, 255
+FONT_BOLD 2
+FONT_ITALIC 5
+FONT_COLOR 5, 160, 0, 0
+FONT_NAME 7, "DejaVu Serif"
+FONT_SIZE 6, 11
+FONT_BOLD 6
+CURSOR_CROSS 1
+CURSOR_POINT 2
+CURSOR_POINT 3
+CURSOR_POINT 4
+CURSOR_POINT 5
+CURSOR_BEAM 7
 ON_CLICK 2, GAM
 ON_CLICK 3, CON
 ON_CLICK 4, BRI
