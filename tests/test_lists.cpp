@@ -189,8 +189,9 @@ TEST(Listes, FileAddKeepsASortedStringListSorted) {
     Execute_Instruction();
   });
   EXPECT_EQ(r.Boite(), "");
-  // Without regard to case; an equal item goes after the ones already there.
-  EXPECT_EQ(d->Lignes, (Lignes{"a", "A", "B", "b", "c", "d"}));
+  // Without regard to case; a line equal but for case to one it holds is
+  // not added.
+  EXPECT_EQ(d->Lignes, (Lignes{"a", "B", "c", "d"}));
 }
 
 // A built application finds the resource in its own file.
