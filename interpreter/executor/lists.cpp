@@ -97,7 +97,7 @@ size_t Place_Triee(const std::vector<std::string>& lignes, const std::string& te
 }
 
 // Appends lines to a memo as its Lines.Add does: each becomes a new line after
-// the last one (an empty last line, left by a final line break, is not a line
+// the last one (an empty last block, left by a final line break, is not a line
 // and takes the first).
 void Ajoute_Lignes_Memo(QPlainTextEdit* memo, const std::vector<std::string>& lignes) {
   if (lignes.empty()) return;
@@ -109,6 +109,8 @@ void Ajoute_Lignes_Memo(QPlainTextEdit* memo, const std::vector<std::string>& li
   c.movePosition(QTextCursor::End);
   QString texte = textes.join(QChar('\n'));
   if (d->lastBlock().length() > 1) texte.prepend(QChar('\n'));
+  // A last line that is empty needs the line break after it to be a line.
+  if (textes.back().isEmpty()) texte.append(QChar('\n'));
   // One edit: one change for the memo, however many lines.
   c.insertText(texte);
 }
