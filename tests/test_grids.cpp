@@ -2,6 +2,7 @@
 // outside the size, the checks in their order, and grid files.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QHeaderView>
 
 #include <chrono>
@@ -317,4 +318,24 @@ TEST(Grilles, SavedGridLoadsIntoAnotherGrid) {
   EXPECT_EQ(Valeur("GRID_READ$(2, 2, 1)"), "x");
   EXPECT_EQ(Valeur("STR$(GRID_NUMBER_ROW(2))"), "7");
   EXPECT_EQ(Valeur("STR$(GRID_NUMBER_COLUMN(2))"), "5");
+}
+
+TEST(Grilles, ExampleProgramFillsSortsSavesAndLoads) {
+  std::ifstream f(std::string(MERIDOLAN_SOURCE_DIR) + "/examples/lists.bas", std::ios::binary);
+  ASSERT_TRUE(f.good());
+  const std::string programme((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::string dossier = Dossier_Temporaire();
+  const QString ancien = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(dossier));
+  const Execution r = Lance(programme);
+  QDir::setCurrent(ancien);
+  ASSERT_EQ(r.Boite(), "");
+  EXPECT_EQ(Valeur("STR$(COUNT(1))"), "7");
+  EXPECT_EQ(Valeur("ITEM_READ$(1, 3)"), "\xE9" "clair");
+  EXPECT_EQ(Valeur("ITEM_READ$(1, 6)"), "two");
+  EXPECT_EQ(Valeur("ITEM_INDEX$(1)"), "banana");
+  EXPECT_EQ(Valeur("ITEM_INDEX$(2)"), "Green");
+  EXPECT_EQ(Valeur("GRID_READ$(5, 2, 3)"), "0");
+  EXPECT_EQ(Valeur("GRID_READ$(5, 5, 3)"), "27");
+  EXPECT_TRUE(std::filesystem::exists(dossier + "/lists_grid.txt"));
 }
