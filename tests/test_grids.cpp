@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 
 #include <chrono>
 #include <filesystem>
@@ -338,4 +340,51 @@ TEST(Grilles, ExampleProgramFillsSortsSavesAndLoads) {
   EXPECT_EQ(Valeur("GRID_READ$(5, 2, 3)"), "0");
   EXPECT_EQ(Valeur("GRID_READ$(5, 5, 3)"), "27");
   EXPECT_TRUE(std::filesystem::exists(dossier + "/lists_grid.txt"));
+}
+
+namespace {
+
+void Souris(QWidget* w, QEvent::Type t, QPoint p) {
+  QMouseEvent e(t, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
+                t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+// With a sizing option on, dragging a line between fixed cells resizes its
+// row or column; elsewhere, or with the option off, nothing is resized.
+TEST(Grilles, TheUserDragsTheLinesOfTheFixedCells) {
+  struct Cas {
+    const char* options;
+    QPoint depart;  // viewport pixel where the drag starts
+    QPoint pas;     // how far it goes
+    int largeur_0, largeur_1, hauteur_0, hauteur_1;
+  };
+  const std::vector<Cas> cas = {
+      // The line after column 1 (at 64), within the fixed row.
+      {"GRID_COLUMN_SIZING_ON 1", {63, 10}, {30, 0}, 94, 64, 24, 24},
+      // The line after column 2, from just right of it.
+      {"GRID_COLUMN_SIZING_ON 1", {129, 10}, {-20, 0}, 64, 44, 24, 24},
+      // The same line below the fixed row: a click on a cell.
+      {"GRID_COLUMN_SIZING_ON 1", {63, 40}, {30, 0}, 64, 64, 24, 24},
+      {"GRID_ROW_SIZING_ON 1", {63, 10}, {30, 0}, 64, 64, 24, 24},
+      // The line below row 1, within the fixed column.
+      {"GRID_ROW_SIZING_ON 1", {10, 23}, {0, 16}, 64, 64, 40, 24},
+      {"GRID_ROW_SIZING_ON 1\nGRID_ROW_SIZING_OFF 1", {10, 23}, {0, 16}, 64, 64, 24, 24},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.options);
+    ASSERT_EQ(Lance(std::string("GRID 1\n") + c.options + "\n").Boite(), "");
+    TGrille_Objet* g = Grille(1);
+    ASSERT_NE(g, nullptr);
+    QWidget* v = g->viewport();
+    Souris(v, QEvent::MouseButtonPress, c.depart);
+    Souris(v, QEvent::MouseMove, c.depart + c.pas);
+    Souris(v, QEvent::MouseButtonRelease, c.depart + c.pas);
+    EXPECT_EQ(g->columnWidth(0), c.largeur_0);
+    EXPECT_EQ(g->columnWidth(1), c.largeur_1);
+    EXPECT_EQ(g->rowHeight(0), c.hauteur_0);
+    EXPECT_EQ(g->rowHeight(1), c.hauteur_1);
+  }
 }

@@ -260,7 +260,9 @@ void TGrille_Objet::mousePressEvent(QMouseEvent* e) {
   }
   glisse_ = s;
   sens_glisse_ = sens;
-  origine_glisse_ = sens == Qt::Horizontal ? columnViewportPosition(s) : rowViewportPosition(s);
+  // The size follows the pointer from where the drag started.
+  const QPoint p = e->position().toPoint();
+  origine_glisse_ = sens == Qt::Horizontal ? p.x() - columnWidth(s) : p.y() - rowHeight(s);
   e->accept();
 }
 

@@ -143,7 +143,7 @@ class TGrille_Objet : public QTableView {
   Modele_Grille* modele_;
   int glisse_ = -1;  // the section being resized by the user
   Qt::Orientation sens_glisse_ = Qt::Horizontal;
-  int origine_glisse_ = 0;
+  int origine_glisse_ = 0;  // where the pointer would be for a size of 0
 };
 
 // SOUND (14) and MOVIE (15): the players' widgets (always hidden for SOUND).
