@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -420,8 +419,9 @@ TEST(FonctionsObjets, ListsAndTheirEntries) {
 TEST(FonctionsObjets, GridsCellsAndPixelsToCells) {
   ASSERT_EQ(Lance("GRID 1\n").Boite(), "");
   auto* grille = Objet<TGrille_Objet>(kGRID, 1);
-  grille->item(1, 2)->setText(QStringLiteral("cellule"));
-  grille->item(0, 0)->setText(QStringLiteral("fixe"));
+  grille->Ecrit_Cellule(2, 1, "cellule");
+  grille->Ecrit_Cellule(0, 0, "fixe");
+  grille->Ecrit_Cellule(8, 9, "dehors");
   const int largeur = grille->columnWidth(0), hauteur = grille->rowHeight(0);
   Verifie({
       {"GRID_READ$(1, 2, 3)", "cellule"},
@@ -429,8 +429,9 @@ TEST(FonctionsObjets, GridsCellsAndPixelsToCells) {
       {"GRID_READ$(1, 5, 5)", ""},
       {"GRID_READ$(1, 0, 1)", kErreur},
       {"GRID_READ$(1, 1, 0)", kErreur},
-      {"GRID_READ$(1, 6, 1)", kErreur},
-      {"GRID_READ$(1, 1, 99999)", kErreur},
+      {"GRID_READ$(1, 6, 1)", ""},
+      {"GRID_READ$(1, 1, 99999)", ""},
+      {"GRID_READ$(1, 10, 9)", "dehors"},
       {"GRID_READ$(1, 1, 0-1)", kNegatif},
       {"GRID_X_TO_COLUMN(1, 0)", "1"},
       {"GRID_Y_TO_ROW(1, 0)", "1"},
@@ -443,9 +444,9 @@ TEST(FonctionsObjets, GridsCellsAndPixelsToCells) {
       {"GRID_Y_TO_ROW(0, 1)", kType},
   });
   EXPECT_THROW(Evalue_Expression_Chaine("GRID_READ$(1, 1.5, 1)"), Erreur_Externe);
-  grille->setRowCount(8);
+  grille->Fixe_Lignes(8);
   EXPECT_EQ(Valeur("GRID_NUMBER_ROW(1)"), "8");
-  EXPECT_EQ(Valeur("GRID_READ$(1, 8, 1)"), "") << "a cell without an item is empty";
+  EXPECT_EQ(Valeur("GRID_READ$(1, 8, 1)"), "") << "a cell never written is empty";
 }
 
 // ---------------------------------------------------------------- the event record

@@ -2,10 +2,12 @@
 // disk files, with its checks in their order.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTextCursor>
 
 #include <filesystem>
 #include <fstream>
@@ -189,8 +191,9 @@ TEST(Listes, FileAddKeepsASortedStringListSorted) {
     Execute_Instruction();
   });
   EXPECT_EQ(r.Boite(), "");
-  // Without regard to case; an equal item goes after the ones already there.
-  EXPECT_EQ(d->Lignes, (Lignes{"a", "A", "B", "b", "c", "d"}));
+  // Without regard to case; a line equal but for case to one it holds is
+  // not added.
+  EXPECT_EQ(d->Lignes, (Lignes{"a", "B", "c", "d"}));
 }
 
 // A built application finds the resource in its own file.
@@ -229,4 +232,183 @@ TEST(Listes, BuiltApplicationReadsItsOwnResource) {
   }
   EXPECT_TRUE(fini);
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+}
+
+namespace {
+
+// A program and the items of object 1 it leaves (read through COUNT and ITEM_READ$).
+struct Cas_Items {
+  std::string programme;
+  Lignes items;
+};
+
+void Verifie_Items(const std::vector<Cas_Items>& cas) {
+  for (const Cas_Items& c : cas) {
+    SCOPED_TRACE(c.programme);
+    ASSERT_EQ(Lance(c.programme).Boite(), "");
+    EXPECT_EQ(Items(1), c.items);
+  }
+}
+
+// The same program for each kind of list: @ stands for the kind's statement.
+std::vector<Cas_Items> Pour_Chaque_Liste(const std::vector<std::string>& kinds,
+                                         const std::vector<Cas_Items>& modeles) {
+  std::vector<Cas_Items> r;
+  for (const std::string& k : kinds)
+    for (Cas_Items c : modeles) {
+      for (size_t p; (p = c.programme.find('@')) != std::string::npos;) c.programme.replace(p, 1, k);
+      r.push_back(c);
+    }
+  return r;
+}
+
+}  // namespace
+
+TEST(Listes, ItemsAfterAddInsertDeleteAndClear) {
+  Verifie_Items(Pour_Chaque_Liste(
+      {"LIST", "COMBO", "DLIST", "MEMO"},
+      {
+          {"@ 1\nITEM_ADD 1, \"b\"\nITEM_ADD 1, \"a\"\nITEM_INSERT 1, 1, \"c\"", {"c", "b", "a"}},
+          {"@ 1\nITEM_ADD 1, \"b\"\nITEM_ADD 1, \"a\"\nITEM_INSERT 1, 1, \"c\"\nITEM_DELETE 1, 2",
+           {"c", "a"}},
+          // Insertion after the last item, at the count + 1.
+          {"@ 1\nITEM_ADD 1, \"a\"\nITEM_INSERT 1, 2, \"z\"\nITEM_INSERT 1, 2.5, \"m\"",
+           {"a", "m", "z"}},
+          {"@ 1\nITEM_INSERT 1, 1, \"seul\"", {"seul"}},
+          // The first, the last and the only item deleted.
+          {"@ 1\nITEM_ADD 1, \"a\"\nITEM_ADD 1, \"b\"\nITEM_ADD 1, \"c\"\nITEM_DELETE 1, 1", {"b", "c"}},
+          {"@ 1\nITEM_ADD 1, \"a\"\nITEM_ADD 1, \"b\"\nITEM_ADD 1, \"c\"\nITEM_DELETE 1, 3", {"a", "b"}},
+          {"@ 1\nITEM_ADD 1, \"a\"\nITEM_DELETE 1, 1\nITEM_ADD 1, \"b\"", {"b"}},
+          {"@ 1\nITEM_ADD 1, \"\"\nITEM_ADD 1, \"x\"", {"", "x"}},
+          {"@ 1\nITEM_ADD 1, \"a\"\nITEM_ADD 1, \"\"", {"a", ""}},
+          {"@ 1\nITEM_ADD 1, \"a\"\nITEM_ADD 1, \"\"\nITEM_ADD 1, \"\"\nITEM_DELETE 1, 2", {"a", ""}},
+          {"@ 1\nITEM_ADD 1, \"a\"\nITEM_ADD 1, \"b\"\nCLEAR 1\nITEM_ADD 1, \"c\"", {"c"}},
+          {"@ 1\nITEM_ADD 1, \"a\"\nCLEAR 1\nCLEAR 1", {}},
+      }));
+}
+
+TEST(Listes, SortIgnoresCaseAndPutsAccentsBesideTheirLetter) {
+  const std::string remplit =
+      "@ 1\nITEM_ADD 1, \"z\xE8" "bre\"\nITEM_ADD 1, \"Zoo\"\nITEM_ADD 1, \"\xE9lan\"\n"
+      "ITEM_ADD 1, \"ecu\"\nITEM_ADD 1, \"Eagle\"\nITEM_ADD 1, \"apple\"\n";
+  const Lignes trie = {"apple", "Eagle", "ecu", "\xE9lan", "z\xE8" "bre", "Zoo"};
+  Verifie_Items(Pour_Chaque_Liste(
+      {"LIST", "COMBO", "DLIST"},
+      {
+          {remplit + "SORT 1", trie},
+          // Once only: a later item goes at the end.
+          {"@ 1\nITEM_ADD 1, \"b\"\nITEM_ADD 1, \"a\"\nSORT 1\nITEM_ADD 1, \"B\"", {"a", "b", "B"}},
+          // Equal but for case: stable; the plain letter before its accents.
+          {"@ 1\nITEM_ADD 1, \"\xC9\"\nITEM_ADD 1, \"e\"\nITEM_ADD 1, \"\xE9\"\nITEM_ADD 1, \"E\"\n"
+           "ITEM_ADD 1, \"\xC8\"\nSORT 1",
+           {"e", "E", "\xC8", "\xC9", "\xE9"}},
+          {"@ 1\nITEM_ADD 1, \"ab\"\nITEM_ADD 1, \"A\"\nITEM_ADD 1, \"_\"\nITEM_ADD 1, \"1\"\nSORT 1",
+           {"1", "A", "ab", "_"}},
+          {"@ 1\nITEM_ADD 1, \"Oeuf\"\nITEM_ADD 1, \"\x9C" "uvre\"\nITEM_ADD 1, \"Ma\xF1" "ana\"\n"
+           "ITEM_ADD 1, \"Mano\"\nSORT 1",
+           {"Ma\xF1" "ana", "Mano", "Oeuf", "\x9C" "uvre"}},
+          // Kept sorted from SORT_ON, through ITEM_ADD and FILE_ADD alike,
+          // until SORT_OFF.
+          {remplit + "SORT_ON 1\nITEM_ADD 1, \"Ecole\"\nITEM_ADD 1, \"b\"",
+           {"apple", "b", "Eagle", "Ecole", "ecu", "\xE9lan", "z\xE8" "bre", "Zoo"}},
+          {"@ 1\nITEM_ADD 1, \"b\"\nITEM_ADD 1, \"a\"\nSORT_ON 1\nSORT_OFF 1\nITEM_ADD 1, \"0\"",
+           {"a", "b", "0"}},
+      }));
+  // A LIST or a COMBO kept sorted takes a text equal but for case; a DLIST
+  // ignores it.
+  Verifie_Items(Pour_Chaque_Liste({"LIST", "COMBO"},
+                                  {{"@ 1\nSORT_ON 1\nITEM_ADD 1, \"a\"\nITEM_ADD 1, \"A\"\nITEM_ADD 1, \"a\"",
+                                    {"a", "A", "a"}}}));
+  Verifie_Items({{"DLIST 1\nSORT_ON 1\nITEM_ADD 1, \"a\"\nITEM_ADD 1, \"A\"\nITEM_ADD 1, \"\xE0\"",
+                  {"a", "\xE0"}}});
+}
+
+TEST(Listes, SortOnKeepsFileAddInOrder) {
+  const std::string dossier = Dossier_Temporaire();
+  Ecrit(dossier + "/items.txt", "m\r\nB\r\n\xE9t\xE9\r\n");
+  Dossier_Courant ici(dossier);
+  Verifie_Items(Pour_Chaque_Liste(
+      {"LIST", "COMBO", "DLIST"},
+      {{"@ 1\nITEM_ADD 1, \"z\"\nITEM_ADD 1, \"a\"\nSORT_ON 1\nFILE_ADD 1, \"items.txt\"",
+        {"a", "B", "\xE9t\xE9", "m", "z"}}}));
+}
+
+TEST(Listes, ItemSelectSelectsTheItem) {
+  ASSERT_EQ(Lance("MEMO 1\nITEM_ADD 1, \"ab\"\nITEM_ADD 1, \"cde\"\nITEM_ADD 1, \"f\"\n"
+                  "ITEM_SELECT 1, 2\nLIST 2\nCOMBO 3\nITEM_ADD 2, \"10\"\nITEM_ADD 2, \"20\"\n"
+                  "ITEM_ADD 2, \"30\"\nITEM_ADD 3, \"100\"\nITEM_ADD 3, \"200\"\n"
+                  "ITEM_ADD 3, \"300\"\nITEM_SELECT 2, 2\nITEM_SELECT 3, 2.6\n")
+                .Boite(),
+            "");
+  EXPECT_EQ(Valeur("SELECT_READ$(1)"), "cde");
+  const QTextCursor c = Objet<QPlainTextEdit>(kMEMO, 1)->textCursor();
+  EXPECT_EQ(c.selectionStart(), 3);
+  EXPECT_EQ(c.selectionEnd(), 6);
+  EXPECT_EQ(Valeur("ITEM_INDEX$(2)"), "20");
+  EXPECT_EQ(Valeur("ITEM_INDEX$(3)"), "300");
+}
+
+TEST(Listes, ClearOfAComboEmptiesItsEditText) {
+  ASSERT_EQ(Lance("COMBO 1\nITEM_ADD 1, \"a\"\nITEM_SELECT 1, 1\nCLEAR 1\n").Boite(), "");
+  auto* c = Objet<QComboBox>(kCOMBO, 1);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->count(), 0);
+  EXPECT_EQ(c->currentText(), QString());
+}
+
+TEST(Listes, ItemStatementsCheckInTheirOrder) {
+  const std::string hors = "Erreur Externe \r\nLigne = 2\r\nList index out of bounds ";
+  Verifie_Boites({
+      {"ITEM_ADD 1 +, \"x\"", "(46) Not correct expression in OBJECT number : *"},
+      {"ITEM_ADD 3, 1 +", "(52) Not correct string expression : *"},
+      {"ITEM_ADD 3, \"x\"", "(51) OBJECT does not exist (Not Created). Line : 1"},
+      {"BUTTON 2\nITEM_ADD 2, \"x\"", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"ITEM_DELETE -1, 1", "(47) OBJECT number out of range. Line : 1"},
+      {"ITEM_DELETE 3, 1 +", "(29) Not correct arithmetic expression : *"},
+      {"ITEM_DELETE 3, 1", "(51) OBJECT does not exist (Not Created). Line : 1"},
+      {"GRID 2\nITEM_DELETE 2, 1", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"ITEM_INSERT 3, 1 +, 1 +", "(29) Not correct arithmetic expression : *"},
+      {"ITEM_INSERT 3, 1, 1 +", "(52) Not correct string expression : *"},
+      {"ITEM_INSERT 3, 1, \"x\"", "(51) OBJECT does not exist (Not Created). Line : 1"},
+      {"ITEM_INSERT 0, 1, \"x\"", "(50) Not successful command for this kind of OBJECT. Line : 1"},
+      {"ITEM_SELECT 3, 1 +", "(48) Not correct expression*"},
+      {"ITEM_SELECT 3, 0", "(51) OBJECT does not exist (Not Created). Line : 1"},
+      {"BUTTON 2\nITEM_SELECT 2, 0.4", "(191) Value must be positive. Line : 2"},
+      {"BUTTON 2\nITEM_SELECT 2, 1", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"DLIST 2\nITEM_SELECT 2, 1", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"LIST 2\nITEM_ADD 2, \"a\"\nITEM_SELECT 2, 2", "(206) Size of object overflow. Line : 3"},
+      {"MEMO 2\nITEM_ADD 2, \"a\"\nITEM_SELECT 2, 2", "(206) Size of object overflow. Line : 3"},
+      {"COMBO 2\nITEM_SELECT 2, 1", "(206) Size of object overflow. Line : 2"},
+      {"SORT 3", "(51) OBJECT does not exist (Not Created). Line : 1"},
+      {"MEMO 2\nSORT 2", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"MEMO 2\nSORT_ON 2", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"EDIT 2\nSORT_OFF 2", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"SORT_ON 0", "(50) Not successful command for this kind of OBJECT. Line : 1"},
+      {"CLEAR 1 +", "(46) Not correct expression in OBJECT number : *"},
+      {"EDIT 2\nCLEAR 2", "(50) Not successful command for this kind of OBJECT. Line : 2"},
+      {"CLEAR 0", "(50) Not successful command for this kind of OBJECT. Line : 1"},
+      // Outside the list: the list's index fault, 0-based, for every kind.
+      {"LIST 1\nITEM_DELETE 1, 1", hors + "(0)"},
+      {"COMBO 1\nITEM_DELETE 1, 0", hors + "(-1)"},
+      {"MEMO 1\nITEM_DELETE 1, 1", hors + "(0)"},
+      {"DLIST 1\nITEM_DELETE 1, -4", hors + "(-5)"},
+      {"LIST 1\nITEM_INSERT 1, 2, \"x\"", hors + "(1)"},
+      {"COMBO 1\nITEM_INSERT 1, 0, \"x\"", hors + "(-1)"},
+      {"MEMO 1\nITEM_INSERT 1, 3, \"x\"", hors + "(2)"},
+      {"DLIST 1\nITEM_INSERT 1, 2, \"x\"", hors + "(1)"},
+      {"DLIST 1\nSORT_ON 1\nITEM_INSERT 1, 1, \"x\"",
+       "Erreur Externe \r\nLigne = 3\r\nOperation not allowed on sorted list"},
+  });
+}
+
+TEST(Listes, AnIndexOutsideTheListLeavesItUnchanged) {
+  for (const std::string kind : {"LIST", "COMBO", "DLIST", "MEMO"}) {
+    SCOPED_TRACE(kind);
+    Execution r = Lance(kind + " 1\nITEM_ADD 1, \"a\"\nITEM_ADD 1, \"b\"\nITEM_DELETE 1, 3\n");
+    EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 4\r\nList index out of bounds (2)");
+    EXPECT_EQ(Items(1), (Lignes{"a", "b"}));
+    r = Lance(kind + " 1\nITEM_ADD 1, \"a\"\nITEM_INSERT 1, 3, \"x\"\n");
+    EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 3\r\nList index out of bounds (2)");
+    EXPECT_EQ(Items(1), (Lignes{"a"}));
+  }
 }

@@ -125,9 +125,12 @@ TEST(ObjetsCreation, EveryKindIsARealObjectWithItsDefaults) {
       {"GRID", kGRID, 320, 120,
        [](QObject* o) {
          auto* g = qobject_cast<TGrille_Objet*>(o);
-         return g && g->rowCount() == 5 && g->columnCount() == 5 && g->Lignes_Fixes == 1 &&
-                g->Colonnes_Fixes == 1 && !(g->item(0, 2)->flags() & Qt::ItemIsSelectable) &&
-                (g->item(1, 1)->flags() & Qt::ItemIsSelectable);
+         if (g == nullptr) return false;
+         const QAbstractItemModel* m = g->model();
+         return g->rowCount() == 5 && g->columnCount() == 5 && g->Lignes_Fixes() == 1 &&
+                g->Colonnes_Fixes() == 1 && !(m->flags(m->index(0, 2)) & Qt::ItemIsSelectable) &&
+                (m->flags(m->index(1, 1)) & Qt::ItemIsSelectable) &&
+                m->rowCount() == 5 && m->columnCount() == 5;
        }},
       {"CONTAINER", kCONTAINER, 185, 105, [](QObject* o) { return qobject_cast<QGroupBox*>(o); }},
       {"BUTTON_PICTURE", kBUTTON_PICTURE, 75, 25,

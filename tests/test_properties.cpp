@@ -24,7 +24,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -643,7 +643,7 @@ TEST(Properties, MarksSecretsBarsAndStretch) {
   EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
 
   auto* memo = b.Controle<QPlainTextEdit>(5, kMEMO, 185, 89);
-  auto* grille = b.Controle<QTableWidget>(22, kGRID, 320, 120);
+  auto* grille = b.Controle<QTableView>(22, kGRID, 320, 120);
   EXPECT_EQ(b.Execute("BAR_NONE 5"), 0);
   EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

@@ -428,7 +428,7 @@ bool Position(Appel_Fonction& a, int32_t n, int32_t k) {
 template <bool Colonnes>
 bool Grid_Number(Appel_Fonction& a, int32_t n, int32_t k) {
   if (n == 0 || k != kGRID) return Echec_Type();
-  auto* g = Objet_De<QTableWidget>(n);
+  auto* g = Objet_De<TGrille_Objet>(n);
   if (g == nullptr) return Echec_Plateforme();
   a.Resultat_Reel(Colonnes ? g->columnCount() : g->rowCount());
   return true;
@@ -475,7 +475,7 @@ bool Grid_Cellule(Appel_Fonction& a) {
   if (!Objet_Fonction(n)) return false;
   if (p < 0) return Echec_Fonction(Detail_Fonction::Valeur_Negative);
   if (n == 0 || Type_Objet_Fonction(n) != kGRID) return Echec_Type();
-  auto* g = Objet_De<QTableWidget>(Numero(n));
+  auto* g = Objet_De<TGrille_Objet>(Numero(n));
   if (g == nullptr) return Echec_Plateforme();
   int cellule = -1;
   if (p <= INT_MAX)
@@ -702,13 +702,12 @@ bool Grid_Read(Appel_Fonction& a) {
   if (!Objet_Fonction(n)) return false;
   if (r < 0 || c < 0) return Echec_Fonction(Detail_Fonction::Valeur_Negative);
   if (n == 0 || Type_Objet_Fonction(n) != kGRID) return Echec_Type();
-  auto* g = Objet_De<QTableWidget>(n);
+  auto* g = Objet_De<TGrille_Objet>(n);
   if (g == nullptr) return Echec_Plateforme();
-  // Row and column 0 and cells past the grid are no cells.
-  if (r == 0 || c == 0 || r > g->rowCount() || c > g->columnCount())
-    return Echec_Fonction(Detail_Fonction::Erreur_Fonction);
-  const QTableWidgetItem* cellule = g->item(r - 1, c - 1);
-  a.Resultat_Texte(cellule != nullptr ? Vers_1252(cellule->text()) : std::string());
+  // Row and column 0 are no cells; any other cell reads its stored text,
+  // also outside the grid's size.
+  if (r == 0 || c == 0) return Echec_Fonction(Detail_Fonction::Erreur_Fonction);
+  a.Resultat_Texte(g->Cellule(c - 1, r - 1));
   return true;
 }
 

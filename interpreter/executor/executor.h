@@ -70,6 +70,7 @@ void Enregistre_Blocs_Creation_Objets();
 void Enregistre_Blocs_Evenements();
 void Enregistre_Blocs_Proprietes();
 void Enregistre_Blocs_Listes();
+void Enregistre_Blocs_Grilles();  // called by Enregistre_Blocs_Listes
 void Enregistre_Blocs_Dessin_2D();
 void Enregistre_Blocs_Suppression_Objets();  // called by Enregistre_Blocs_Creation_Objets
 void Enregistre_Blocs_Textes();  // called by Enregistre_Blocs_Proprietes

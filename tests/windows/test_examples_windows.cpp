@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -19,15 +20,17 @@ namespace {
 
 // Runs an example from the examples folder and grabs the screen until `vu`
 // accepts the picture or 30 seconds pass; the last grab is saved as `png`.
-bool Montre(const QString& exemple, const QString& png, const std::function<bool(const QImage&)>& vu) {
+// The example runs in `dossier` (default: the examples folder).
+bool Montre(const QString& exemple, const QString& png, const std::function<bool(const QImage&)>& vu,
+            const QString& dossier = MERIDOLAN_EXAMPLES) {
   QTemporaryDir liens;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("XDG_RUNTIME_DIR", liens.path());
   QProcess p;
   p.setProcessEnvironment(env);
-  p.setWorkingDirectory(MERIDOLAN_EXAMPLES);
-  p.start(MERIDOLAN_BINARY, {exemple});
+  p.setWorkingDirectory(dossier);
+  p.start(MERIDOLAN_BINARY, {QString(MERIDOLAN_EXAMPLES) + "/" + exemple});
   if (!p.waitForStarted(10000)) return false;
   QDeadlineTimer limite(30000);
   QImage image;
@@ -137,6 +140,23 @@ TEST(Exemples_Fenetres, PicturesShowsTheLoadedPictureAndColouredControls) {
     return true;
   });
   EXPECT_TRUE(ok) << "see pictures.png beside the tests";
+}
+
+TEST(Exemples_Fenetres, ListsShowTheirItemsAndBothGrids) {
+  if (!QGuiApplication::instance()) GTEST_SKIP() << "no X server";
+  // The example writes its grid file in the folder it runs in.
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  bool ok = Montre("lists.bas", "lists.png", [&](const QImage& i) {
+    // The first grid (at 180, 10) has fixed cells in 200, 220, 255; the
+    // second (at 180, 200) white cells beside fixed ones of another colour.
+    const bool fixe = Pixel(i, 240, 31) == 0xC8DCFF;
+    const bool seconde = Pixel(i, 300, 265) == 0xFFFFFF && Pixel(i, 220, 265) != 0xFFFFFF &&
+                         Pixel(i, 220, 265) != 0xC8DCFF;
+    return fixe && seconde;
+  }, dossier.path());
+  EXPECT_TRUE(ok) << "see lists.png beside the tests";
+  EXPECT_TRUE(QFile::exists(dossier.path() + "/lists_grid.txt"));
 }
 
 int main(int argc, char** argv) {
