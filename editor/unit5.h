@@ -150,6 +150,8 @@ class TForm5 : public QMainWindow {
   std::array<bool, kSlots + 1> change_branche_{};  // OnChange attached
   std::unique_ptr<Lien_Fenetre> lien_;
   std::vector<QProcess*> interpreteurs_;
+  // An interpreter reported an error: it ends once the report is answered.
+  bool fin_annoncee_ = false;
   bool quitter_confirme_ = false;
 };
 

@@ -130,19 +130,36 @@ void TForm5::Run_Source() {
   if (!Expand_Includes()) return;
   std::vector<std::string> lignes = std::move(Source_List);
   Source_List.clear();
+  // An interpreter that reported an error is ending: the next run waits for
+  // it to be gone (its window would still be found) and starts a new one.
+  if (fin_annoncee_) {
+    fin_annoncee_ = false;
+    for (QProcess* p : interpreteurs_)
+      if (p->state() != QProcess::NotRunning) p->waitForFinished(kDelai_Fin_Ms);
+  }
+  bool reprise = false;  // the program goes to an interpreter that was already there
   if (Interpreter_Running == 1) {
     if (Fenetre_Existe(Interpreter_Caption))
-      Interpreter_Window = Interpreter_Caption;
+      Interpreter_Window = Interpreter_Caption, reprise = true;
     else if (!Start_Interpreter())
       return;
   } else {
     Interpreter_Caption = kCaption_Interpreteur;
     if (!Start_Interpreter()) return;
   }
+  const Trame programme = Trame_Programme(lignes);
   Trame haut;
   haut.kind = Trame_Top;
   Envoie_Trame_Limitee(Interpreter_Window, haut, kDelai_Envoi_Ms);
-  Envoie_Trame_Limitee(Interpreter_Window, Trame_Programme(lignes), kDelai_Envoi_Ms);
+  const Issue_Envoi issue = Envoie_Trame_Limitee(Interpreter_Window, programme, kDelai_Envoi_Ms);
+  // An interpreter that was ending (it ends after reporting an error) may
+  // still have had its window when it was sought: the program then goes to
+  // a new one instead of being lost.
+  if (reprise && (issue == Issue_Envoi::Absente || issue == Issue_Envoi::Sans_Reponse)) {
+    if (!Start_Interpreter()) return;
+    Envoie_Trame_Limitee(Interpreter_Window, haut, kDelai_Envoi_Ms);
+    Envoie_Trame_Limitee(Interpreter_Window, programme, kDelai_Envoi_Ms);
+  }
 }
 
 bool TForm5::Start_Interpreter() {
@@ -265,11 +282,13 @@ void TForm5::DefaultHandler(const std::string& nom_atome) {
       ToolButton[9]->setEnabled(true);
       return;
     case -1:
+      fin_annoncee_ = true;
       Boite(texte);
       return;
     default:
       break;
   }
+  fin_annoncee_ = true;
   Boite(texte + ". Line : " + std::to_string(code));
   if (FActiveSlot < 1 || FSlotUsed[static_cast<size_t>(FActiveSlot)] == 0) return;
   // The whole of line N of the text in front.

@@ -11,10 +11,13 @@
 
 #include <unistd.h>
 
+#include "common/executable_file.h"
 #include "common/number_format.h"
+#include "common/resources.h"
 #include "common/string_list.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/expression.h"
+#include "interpreter/core/ressources_programme.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 
@@ -196,3 +199,21 @@ bool Pompe(const std::function<bool()>& fait, int ms) {
   }
   return true;
 }
+
+Dossier_Courant::Dossier_Courant(const std::string& dossier)
+    : ancien_(QDir::currentPath().toStdString()) {
+  QDir::setCurrent(QString::fromStdString(dossier));
+}
+
+Dossier_Courant::~Dossier_Courant() { QDir::setCurrent(QString::fromStdString(ancien_)); }
+
+Executable_Avec_Ressources::Executable_Avec_Ressources(const std::string& dossier,
+                                                       const std::vector<Ressource_Test>& ressources) {
+  std::string e = "\x7f" "ELF image";
+  for (const Ressource_Test& r : ressources) Ajoute_Ressource(e, r.nom, r.type, r.octets);
+  const std::string chemin = dossier + "/app";
+  EXPECT_TRUE(Ecrit_Executable(chemin, e));
+  Fixe_Executable_Ressources(chemin);
+}
+
+Executable_Avec_Ressources::~Executable_Avec_Ressources() { Fixe_Executable_Ressources(""); }

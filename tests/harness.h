@@ -134,3 +134,26 @@ class Banc_Evaluateur : public ::testing::Test {
 // of a fault, or "#" followed by the message of an exception that ends the
 // statement ("Erreur Externe").
 std::string Texte_Evalue(const std::string& e);
+
+// While it lives, the current folder is `dossier`.
+class Dossier_Courant {
+ public:
+  explicit Dossier_Courant(const std::string& dossier);
+  ~Dossier_Courant();
+
+ private:
+  std::string ancien_;
+};
+
+// A resource of a built executable.
+struct Ressource_Test {
+  std::string nom, octets, type = "RCDATA";
+};
+
+// While it lives, the program's resources are those of an executable file
+// written in `dossier` holding `ressources`.
+class Executable_Avec_Ressources {
+ public:
+  Executable_Avec_Ressources(const std::string& dossier, const std::vector<Ressource_Test>& ressources);
+  ~Executable_Avec_Ressources();
+};

@@ -55,35 +55,6 @@ void Ecrit(const std::string& chemin, const std::string& octets) {
   f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
 }
 
-// While it lives, the current folder is `dossier`.
-class Dossier_Courant {
- public:
-  explicit Dossier_Courant(const std::string& dossier) : ancien_(QDir::currentPath()) {
-    QDir::setCurrent(QString::fromStdString(dossier));
-  }
-  ~Dossier_Courant() { QDir::setCurrent(ancien_); }
-
- private:
-  QString ancien_;
-};
-
-struct Ressource_Test {
-  std::string nom, octets, type = "RCDATA";
-};
-
-// While it lives, the program's resources are those of a file holding
-// `ressources`.
-class Executable_Avec_Ressources {
- public:
-  Executable_Avec_Ressources(const std::string& dossier, const std::vector<Ressource_Test>& ressources) {
-    std::string e = "\x7f" "ELF image";
-    for (const Ressource_Test& r : ressources) Ajoute_Ressource(e, r.nom, r.type, r.octets);
-    const std::string chemin = dossier + "/app";
-    EXPECT_TRUE(Ecrit_Executable(chemin, e));
-    Fixe_Executable_Ressources(chemin);
-  }
-  ~Executable_Avec_Ressources() { Fixe_Executable_Ressources(""); }
-};
 
 using Lignes = std::vector<std::string>;
 

@@ -95,35 +95,6 @@ std::string Bmp_Uni(int w, int h, QRgb c = 0x336699) {
   return Octets_Image(w, h, "BMP", [c](int, int) { return c; });
 }
 
-// While it lives, the current folder is `dossier`.
-class Dossier_Courant {
- public:
-  explicit Dossier_Courant(const std::string& dossier) : ancien_(QDir::currentPath()) {
-    QDir::setCurrent(QString::fromStdString(dossier));
-  }
-  ~Dossier_Courant() { QDir::setCurrent(ancien_); }
-
- private:
-  QString ancien_;
-};
-
-struct Ressource_Test {
-  std::string nom, octets, type = "RCDATA";
-};
-
-// While it lives, the program's resources are those of a built executable
-// holding `ressources`.
-class Executable_Avec_Ressources {
- public:
-  Executable_Avec_Ressources(const std::string& dossier, const std::vector<Ressource_Test>& ressources) {
-    std::string e = "\x7f" "ELF image";
-    for (const Ressource_Test& r : ressources) Ajoute_Ressource(e, r.nom, r.type, r.octets);
-    const std::string chemin = dossier + "/app";
-    EXPECT_TRUE(Ecrit_Executable(chemin, e));
-    Fixe_Executable_Ressources(chemin);
-  }
-  ~Executable_Avec_Ressources() { Fixe_Executable_Ressources(""); }
-};
 
 const std::string k46 = "(46) Not correct expression in OBJECT number : *";
 const std::string k52 = "(52) Not correct string expression : *";

@@ -18,18 +18,6 @@ namespace {
 
 int32_t Type_De(int32_t n) { return Registre_Objets[static_cast<size_t>(n)].Type_Objet; }
 
-// A colour component: evaluated (error 29), within 0 .. 255 before rounding
-// (error 75), then rounded.
-bool Composante(const std::string& texte, int& valeur) {
-  double v;
-  if (!Evalue_Argument_Numerique(texte, v)) return false;
-  if (!(v >= 0 && v <= 255)) {
-    Erreur_Execution(75);
-    return false;
-  }
-  valeur = static_cast<int>(Entier_Argument(v));
-  return true;
-}
 
 // The background of a control in the colour. The fields that hold text
 // (edits, lists, grids) paint their inside with the Base role; the others
@@ -84,11 +72,8 @@ void Bloc_COLOR() {
   TForm1& f = *Form1;
   int32_t n;
   if (!Verifie_Objet(f.Parametre1, n)) return;
-  int r, g, b;
-  if (!Composante(f.Parametre2, r) || !Composante(f.Parametre3, g) ||
-      !Composante(f.Parametre4, b))
-    return;
-  const uint32_t windows = static_cast<uint32_t>(r + 256 * g + 65536 * b);
+  uint32_t windows;
+  if (!Couleur_Arguments(f.Parametre2, f.Parametre3, f.Parametre4, windows)) return;
   const QColor couleur = Couleur_Qt(windows);
   QObject* o = Registre_Objets[static_cast<size_t>(n)].Instance;
   const int32_t k = n == 0 ? 0 : Type_De(n);

@@ -50,21 +50,11 @@ Widget_Canevas* Canevas_Cible() {
 // coordinate range.
 int Coordonnee(double v) { return Borne_Coordonnee(Arrondi_32_Bits(v)); }
 
-// Three colour components, each evaluated (29) and within 0..255 before
-// rounding (75), in order.
+// Three colour components (29, 75) as a colour.
 bool Couleur(const std::string& r, const std::string& g, const std::string& b, QColor& c) {
-  const std::string* textes[3] = {&r, &g, &b};
-  uint32_t composantes[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    double v;
-    if (!Evalue_Argument_Numerique(*textes[i], v)) return false;
-    if (!(v >= 0 && v <= 255)) {
-      Erreur_Execution(75);
-      return false;
-    }
-    composantes[i] = static_cast<uint32_t>(Arrondi(v));
-  }
-  c = Couleur_Qt(composantes[0] + 256u * composantes[1] + 65536u * composantes[2]);
+  uint32_t windows;
+  if (!Couleur_Arguments(r, g, b, windows)) return false;
+  c = Couleur_Qt(windows);
   return true;
 }
 

@@ -86,6 +86,13 @@ void Enregistre_Blocs_Polices_Curseurs();
 // (both in dobjos.h).
 bool Evalue_Argument_Numerique(const std::string& texte, double& valeur);
 bool Evalue_Argument_Chaine(const std::string& texte, std::string& valeur);
+// The frame of a statement on an object with one string argument: n (46,
+// 47), the string (52), existence (51). False after an error.
+bool Objet_Et_Chaine(int32_t& n, std::string& texte);
+// Three colour components r, g, b, each evaluated (29) and within 0 to 255
+// before rounding (75), in order: the Windows colour r + 256 g + 65536 b.
+bool Couleur_Arguments(const std::string& r, const std::string& g, const std::string& b,
+                       uint32_t& couleur);
 // A numeric argument rounded half to even and taken as a 32-bit integer.
 int32_t Entier_Argument(double valeur);
 // The kinds that are controls (geometry, visibility, hints, colours...).

@@ -160,27 +160,12 @@ void Bloc_FONT_SIZE() {
 }
 
 void Bloc_FONT_NAME() {
-  double brut;
-  if (!Evalue_Numero_Objet(P1(), brut)) return;
-  std::string nom;
-  if (!Evalue_Argument_Chaine(P2(), nom)) return;
   int32_t n;
-  if (!Objet_Existant(brut, n)) return;
+  std::string nom;
+  if (!Objet_Et_Chaine(n, nom)) return;
   const QString famille = Depuis_1252(nom);
   Modifie_Police(n, Decide_Police(n, Genre::Taille_Nom),
                  [&famille](QFont& police, bool) { police.setFamilies({famille}); });
-}
-
-// A colour component: evaluated (29), within 0 to 255 before rounding (75).
-bool Composante(const std::string& texte, int& valeur) {
-  double v;
-  if (!Evalue_Argument_Numerique(texte, v)) return false;
-  if (!(v >= 0 && v <= 255)) {
-    Erreur_Execution(75);
-    return false;
-  }
-  valeur = static_cast<int>(Arrondi(v));
-  return true;
 }
 
 // The text colour a control shows: its labels, its edited text, its buttons'
@@ -198,9 +183,9 @@ void Bloc_FONT_COLOR() {
   if (!Evalue_Numero_Objet(P1(), brut)) return;
   int32_t n;
   if (!Objet_Existant(brut, n)) return;
-  int r, g, b;
-  if (!Composante(P2(), r) || !Composante(P3(), g) || !Composante(P4(), b)) return;
-  const QColor couleur = Couleur_Qt(static_cast<uint32_t>(r + 256 * g + 65536 * b));
+  uint32_t windows;
+  if (!Couleur_Arguments(P2(), P3(), P4(), windows)) return;
+  const QColor couleur = Couleur_Qt(windows);
   const Cible c = Decide_Police(n, Genre::Couleur);
   QWidget* w = Widget_Objet(n);
   if (w == nullptr) return;

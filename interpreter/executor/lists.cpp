@@ -205,11 +205,7 @@ namespace {
 // The object-number frame of the item statements with a string argument:
 // n (46, 47), the string (52), existence (51), kind (50).
 bool Objet_Et_Texte(int32_t& n, std::string& texte) {
-  TForm1& f = *Form1;
-  double brut;
-  if (!Evalue_Numero_Objet(f.Parametre1, brut)) return false;
-  if (!Evalue_Argument_Chaine(f.Parametre2, texte)) return false;
-  if (!Objet_Existant(brut, n)) return false;
+  if (!Objet_Et_Chaine(n, texte)) return false;
   if (n == 0 || !Type_A_Items(Registre_Objets[static_cast<size_t>(n)].Type_Objet)) {
     Erreur_Execution(50);
     return false;

@@ -38,12 +38,8 @@ QObject* Instance_De(int32_t n) { return Registre_Objets[static_cast<size_t>(n)]
 
 // The frame of these statements: n (46, 47), the string (52), existence
 // (51). The kind of n, 0 for the main form; -1 after an error.
-int32_t Objet_Et_Chaine(int32_t& n, std::string& texte) {
-  TForm1& f = *Form1;
-  double brut;
-  if (!Evalue_Numero_Objet(f.Parametre1, brut)) return -1;
-  if (!Evalue_Argument_Chaine(f.Parametre2, texte)) return -1;
-  if (!Objet_Existant(brut, n)) return -1;
+int32_t Objet_Et_Nom(int32_t& n, std::string& texte) {
+  if (!Objet_Et_Chaine(n, texte)) return -1;
   return n == 0 ? 0 : Type_De(n);
 }
 
@@ -77,7 +73,7 @@ QStringList Filtres_Dialogue(const std::string& filtre) {
 void Bloc_FILTER() {
   int32_t n;
   std::string filtre;
-  const int32_t k = Objet_Et_Chaine(n, filtre);
+  const int32_t k = Objet_Et_Nom(n, filtre);
   if (k < 0) return;
   QFileDialog* d = Dialogue(n, k);
   if (d == nullptr) return;
@@ -91,7 +87,7 @@ void Bloc_FILTER() {
 void Bloc_DIR_DIALOG() {
   int32_t n;
   std::string dossier;
-  const int32_t k = Objet_Et_Chaine(n, dossier);
+  const int32_t k = Objet_Et_Nom(n, dossier);
   if (k < 0) return;
   QFileDialog* d = Dialogue(n, k);
   if (d == nullptr) return;
@@ -165,7 +161,7 @@ bool Charge_Html(QTextBrowser* v, const std::string& nom) {
 void Bloc_FILE_LOAD() {
   int32_t n;
   std::string nom;
-  const int32_t k = Objet_Et_Chaine(n, nom);
+  const int32_t k = Objet_Et_Nom(n, nom);
   if (k < 0) return;
   QObject* o = n == 0 ? nullptr : Instance_De(n);
   bool charge = false;
@@ -226,7 +222,7 @@ void Bloc_FILE_LOAD() {
 void Bloc_FILE_SAVE() {
   int32_t n;
   std::string nom;
-  const int32_t k = Objet_Et_Chaine(n, nom);
+  const int32_t k = Objet_Et_Nom(n, nom);
   if (k < 0) return;
   QObject* o = n == 0 ? nullptr : Instance_De(n);
   bool sauve = false;

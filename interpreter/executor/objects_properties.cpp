@@ -65,6 +65,31 @@ bool Evalue_Argument_Chaine(const std::string& texte, std::string& valeur) {
   return true;
 }
 
+bool Objet_Et_Chaine(int32_t& n, std::string& texte) {
+  TForm1& f = *Form1;
+  double brut;
+  if (!Evalue_Numero_Objet(f.Parametre1, brut)) return false;
+  if (!Evalue_Argument_Chaine(f.Parametre2, texte)) return false;
+  return Objet_Existant(brut, n);
+}
+
+bool Couleur_Arguments(const std::string& r, const std::string& g, const std::string& b,
+                       uint32_t& couleur) {
+  const std::string* textes[3] = {&r, &g, &b};
+  uint32_t composantes[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    double v;
+    if (!Evalue_Argument_Numerique(*textes[i], v)) return false;
+    if (!(v >= 0 && v <= 255)) {
+      Erreur_Execution(75);
+      return false;
+    }
+    composantes[i] = static_cast<uint32_t>(Arrondi(v));
+  }
+  couleur = composantes[0] + 256u * composantes[1] + 65536u * composantes[2];
+  return true;
+}
+
 int32_t Entier_Argument(double valeur) {
   // The low 32 bits of the rounded value, as an integer property takes it.
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(Arrondi(valeur))));

@@ -26,16 +26,6 @@ void Ajuste_Etiquette(QLabel* etiquette) {
 
 namespace {
 
-// The frame of a statement with a string argument: n (46, 47), the string
-// (52), existence (51). False after an error.
-bool Objet_Et_Chaine(int32_t& n, std::string& texte) {
-  TForm1& f = *Form1;
-  double brut;
-  if (!Evalue_Numero_Objet(f.Parametre1, brut)) return false;
-  if (!Evalue_Argument_Chaine(f.Parametre2, texte)) return false;
-  return Objet_Existant(brut, n);
-}
-
 int32_t Type_De(int32_t n) { return Registre_Objets[static_cast<size_t>(n)].Type_Objet; }
 
 // TEXT n, s: the text of an EDIT, a MEMO (its whole text: CR LF starts a
@@ -128,12 +118,9 @@ void Legende_Panneau(QWidget* panneau, const QString& titre) {
 
 void Bloc_CAPTION() {
   TForm1& f = *Form1;
-  double brut;
-  if (!Evalue_Numero_Objet(f.Parametre1, brut)) return;
-  std::string texte;
-  if (!Evalue_Argument_Chaine(f.Parametre2, texte)) return;
   int32_t n;
-  if (!Objet_Existant(brut, n)) return;
+  std::string texte;
+  if (!Objet_Et_Chaine(n, texte)) return;
   if (n == 0) {
     f.Set_Caption(texte);
     if (f.Hors_Editeur == 0) f.Send_To_Editor("-3/" + texte);

@@ -409,12 +409,9 @@ void Bloc_SPRITE_DELETE_ALL() {
 // ---------------------------------------------------------------- SNAPSHOT
 
 void Bloc_SNAPSHOT() {
-  double brut;
-  if (!Evalue_Numero_Objet(P1(), brut)) return;
-  std::string nom;
-  if (!Evalue_Argument_Chaine(P2(), nom)) return;
   int32_t n;
-  if (!Objet_Existant(brut, n)) return;
+  std::string nom;
+  if (!Objet_Et_Chaine(n, nom)) return;
   TSpriteBox* scene = n == 0 ? nullptr : Scene_Sprites(n);
   if (scene == nullptr) {
     Erreur_Execution(50);
