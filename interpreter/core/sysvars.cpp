@@ -180,6 +180,12 @@ double Code_Balayage() {
 
 }  // namespace
 
+void Ferme_Recherche_Fichiers() {
+  Recherche_Fichiers& r = Recherche();
+  r.noms.clear();
+  r.suivant = 0;
+}
+
 int32_t Code_Systeme_Chaine(std::string_view nom) { return Code_Dans(Groupes().chaines, nom); }
 int32_t Code_Systeme_Reel(std::string_view nom) { return Code_Dans(Groupes().reels, nom); }
 

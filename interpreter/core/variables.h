@@ -180,6 +180,9 @@ int32_t Code_Systeme_Chaine(std::string_view nom);
 int32_t Code_Systeme_Reel(std::string_view nom);
 std::string Valeur_Systeme_Chaine(int32_t code);
 double Valeur_Systeme_Reelle(int32_t code);
+// Ends the search of FILE_FIND_FIRST$: FILE_FIND_NEXT$ then gives "_" until
+// the next FILE_FIND_FIRST$. Nothing happens when no search was started.
+void Ferme_Recherche_Fichiers();
 
 // ADR and POKE: an address is a handle into the store (variable and byte
 // offset), never a memory address. Adresse_Variable gives the handle of a
