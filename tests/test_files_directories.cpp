@@ -49,6 +49,15 @@ std::optional<std::string> Attribut_Etendu(const std::string& chemin) {
   return std::string(t, static_cast<size_t>(n));
 }
 
+// The scratch folder's file system takes user extended attributes.
+bool Attributs_Etendus_Possibles(const std::string& dossier) {
+  const std::string f = dossier + "/probe";
+  Ecrit(f, "");
+  const bool ok = ::setxattr(f.c_str(), "user.probe", "1", 1, 0) == 0;
+  ::unlink(f.c_str());
+  return ok;
+}
+
 mode_t Mode(const std::string& chemin) {
   struct stat s {};
   ::stat(chemin.c_str(), &s);
@@ -80,6 +89,8 @@ class FichiersDossiers : public ::testing::Test {
     ici_.reset();
     unsetenv("MERIDOLAN_DRIVES");
   }
+  // Skips a test that needs user extended attributes where there are none.
+  bool Sans_Attributs_Etendus() const { return !Attributs_Etendus_Possibles(d_); }
   std::string P(const std::string& nom) const { return d_ + "/" + nom; }
   // The scratch tree is as it was set up.
   void Intact() const {
@@ -156,6 +167,7 @@ TEST_F(FichiersDossiers, FoldersAreMadeChangedAndRemoved) {
 }
 
 TEST_F(FichiersDossiers, CopyKeepsContentsModeTimesAndAttributesAndNeverReplaces) {
+  if (Sans_Attributs_Etendus()) GTEST_SKIP() << "no user extended attributes here";
   Ecrit(P("a.txt"), std::string("A\0\xff\r\n", 5));
   ASSERT_EQ(::chmod(P("a.txt").c_str(), 0640), 0);
   const timespec temps[2] = {{1000000000, 5}, {1200000000, 7}};
@@ -209,6 +221,7 @@ TEST_F(FichiersDossiers, MoveToAnotherFileSystemCopiesThenDeletes) {
 }
 
 TEST_F(FichiersDossiers, AttributesAreWrittenOnlyWhenTheyChange) {
+  if (Sans_Attributs_Etendus()) GTEST_SKIP() << "no user extended attributes here";
   struct Cas {
     const char* programme;
     std::optional<std::string> avant;  // the extended attribute the file starts with
