@@ -77,8 +77,15 @@ bool Canal_Binaire(int64_t n, Acces acces) {
   return Canal(Table_Fichiers_Binaires, Form1->Capacite_Fichiers_Binaires, n, acces);
 }
 
-Fichier_Octets& Texte_Canal(int64_t n) { return *Fichiers_Texte[static_cast<size_t>(n)]; }
-Fichier_Octets& Flux_Canal(int64_t n) { return *Flux_Binaires[static_cast<size_t>(n)]; }
+// The file of a channel that passed the checks (its entry is set only once
+// the file is open).
+Fichier_Octets& Fichier_Canal(std::vector<std::unique_ptr<Fichier_Octets>>& fichiers, int64_t n) {
+  const size_t k = static_cast<size_t>(n);
+  if (k >= fichiers.size() || !fichiers[k]) throw Erreur_Externe("File not open");
+  return *fichiers[k];
+}
+Fichier_Octets& Texte_Canal(int64_t n) { return Fichier_Canal(Fichiers_Texte, n); }
+Fichier_Octets& Flux_Canal(int64_t n) { return Fichier_Canal(Flux_Binaires, n); }
 
 // FILE_READ$, FILE_READLN$: the rest of the current line of a text file open
 // for reading; READLN$ passes the line end.
