@@ -122,6 +122,7 @@ TEST_F(FichiersBinaires, ErrorsInTheirOrder) {
       {lecture + "FILEBIN_BLOCK_READ 1, 1, A%", "(145) Only 1 index integer array variable can be used. Line : 3"},
       {lecture + "FILEBIN_BLOCK_READ 1, 4, T%(0)", "(30) Array index overflow or underflow. Line : 3"},
       {lecture + "FILEBIN_BLOCK_READ 1, 1, T%(4)", "(30) Array index overflow or underflow. Line : 3"},
+      {lecture + "FILEBIN_BLOCK_READ 1, 1000000 * 1000000, T%(0)", "(30) Array index overflow or underflow. Line : 3"},
       {lecture + "FILEBIN_BLOCK_WRITE 1, 1, T%(0)", "(109) FILE number not used for writing. Line : 3"},
       {"FILEBIN_HEXA_WRITE 9, 1, \"a\" +", "(78) FILE number out of range. Line : 1"},
       {"FILEBIN_HEXA_WRITE 1, 0, \"a\" +", "(52) Not correct string expression : *"},

@@ -148,6 +148,7 @@ TEST_F(FichiersTexte, ErrorsInTheirOrder) {
       {ecriture + "FILE_WRITE 1, \"a\" +", "(52) Not correct string expression : *"},
       {ecriture + "FILE_WRITEBUF 1, \"a\", 0", "(79) Zero or negative value. Line : 3"},
       {ecriture + "FILE_WRITEBUF 1, \"a\" +, 0", "(52) Not correct string expression : *"},
+      {ecriture + "FILE_WRITEBUF 1, \"a\", 1000000 * 1000000", "Erreur Externe \r\nLigne = 3\r\nOut of system resources"},
   });
 }
 

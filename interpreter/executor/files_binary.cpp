@@ -145,7 +145,8 @@ bool Bloc_Tableau(int64_t c, int32_t& index, int32_t& p) {
     return false;
   }
   if (type != 4) return !Erreur_Execution(145);
-  if (!Indice_Valide_1D(nom, static_cast<int64_t>(p) + c)) return !Erreur_Execution(30);
+  // No array holds 2^31 elements: a larger count is out of bounds.
+  if (c > INT32_MAX || !Indice_Valide_1D(nom, static_cast<int64_t>(p) + c)) return !Erreur_Execution(30);
   return true;
 }
 

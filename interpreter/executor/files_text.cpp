@@ -100,7 +100,10 @@ bool Compte(int32_t& c) {
   const double v = Numerique(Form1->Parametre3, faute);
   if (faute) return !Erreur_Execution(29);
   if (!(v >= 1)) return !Erreur_Execution(79);
-  c = Entier_32(Arrondi(v));
+  // A count beyond 32 bits asks for more text than a string holds.
+  const int64_t r = Arrondi(v);
+  if (r > INT32_MAX || r < 1) throw Erreur_Externe("Out of system resources");
+  c = static_cast<int32_t>(r);
   return true;
 }
 
