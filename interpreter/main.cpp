@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/link_interpreteur.h"
 #include "interpreter/core/unit1.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   Sous_Gestionnaire_Exceptions([&form2] { form2.FormCreate(); });
   int code = 0;
   if (!Terminaison_Demandee()) code = QApplication::exec();
+  Ferme_Canaux_Fichiers();
   Arrete_Lien_Interpreteur();
   delete form1;
   std::exit(code);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "common/erreur_externe.h"
+#include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/expression.h"
 #include "interpreter/core/unit1.h"
@@ -159,25 +160,44 @@ TEST_F(FunctionsSystem, ChannelChecks) {
   // A text where a number is expected: never reduced, no detail.
   EXPECT_EQ(Evalue("FILE_EOF(\"x\")"), "!");
 
-  // A channel in use passes the checks; reading it needs the file statements.
-  Table_Fichiers_Binaires[2].Mode = "W";
-  Table_Fichiers_Binaires[3].Mode = "R";
-  Table_Fichiers_Texte[1].Mode = "W";
+  // Channels in use read their files: binary 2 open for writing, 3 for
+  // reading a file of three bytes, text 1 open for writing.
+  const std::string d = Dossier_Temporaire();
+  {
+    QFile f(QString::fromStdString(d + "/b.bin"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x01\x02\x03", 3);
+  }
+  using O = Fichier_Octets::Ouverture;
+  auto ouvre = [](std::unique_ptr<Fichier_Octets>& f, Tableau_Fichiers& t, const std::string& chemin,
+                  O ouverture, const char* mode) {
+    f = std::make_unique<Fichier_Octets>();
+    int erreur = 0;
+    ASSERT_TRUE(f->Ouvre(chemin, ouverture, erreur)) << chemin;
+    t = {mode, chemin};
+  };
+  ouvre(Flux_Binaires[2], Table_Fichiers_Binaires[2], d + "/w.bin", O::Creation, "W");
+  ouvre(Flux_Binaires[3], Table_Fichiers_Binaires[3], d + "/b.bin", O::Lecture, "R");
+  ouvre(Fichiers_Texte[1], Table_Fichiers_Texte[1], d + "/t.txt", O::Creation, "W");
   Verifie({
       {"FILEBIN_READ(2)", "!FILE number not used for reading",
        "!Num\xE9ro de FICHIER non utilis\xE9 en lecture"},
-      {"FILEBIN_POS(2)", "#Fonction non disponible : FILEBIN_POS"},
-      {"FILEBIN_SIZE(3)", "#Fonction non disponible : FILEBIN_SIZE"},
-      {"FILEBIN_READ(3)", "#Fonction non disponible : FILEBIN_READ"},
+      {"FILEBIN_POS(2)", "0"},
+      {"FILEBIN_SIZE(3)", "3"},
       {"FILEBIN_HEXA_READ$(3, 0)", "!Value must be between 1 and 2000",
        "!La valeur doit \xEAtre comprise entre 1 et 2000"},
       {"FILEBIN_HEXA_READ$(3, 2001)", "!Value must be between 1 and 2000",
        "!La valeur doit \xEAtre comprise entre 1 et 2000"},
-      {"FILEBIN_HEXA_READ$(3, 2000)", "#Fonction non disponible : FILEBIN_HEXA_READ$"},
-      {"FILE_EOF(1)", "#Fonction non disponible : FILE_EOF"},
+      {"FILE_EOF(1)", "!FILE number not used for reading",
+       "!Num\xE9ro de FICHIER non utilis\xE9 en lecture"},
       {"FILE_READLN$(1)", "!FILE number not used for reading",
        "!Num\xE9ro de FICHIER non utilis\xE9 en lecture"},
   });
+  // Reads advance; the hexadecimal text stops at the end, a byte there is -1.
+  EXPECT_EQ(Evalue("FILEBIN_READ(3)"), "1");
+  EXPECT_EQ(Evalue("FILEBIN_HEXA_READ$(3, 2000)"), "0203");
+  EXPECT_EQ(Evalue("FILEBIN_POS(3)"), "3");
+  EXPECT_EQ(Evalue("FILEBIN_READ(3)"), "-1");
 }
 
 TEST_F(FunctionsSystem, SpreadsheetState) {

@@ -2,6 +2,7 @@
 // and their sizing.
 #include <dlfcn.h>
 
+#include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/unit1.h"
@@ -69,6 +70,8 @@ void Dimensionne_Tables_DNoyau() {
   for (auto& l : Valeurs_Case) Longueur(l, f.Capacite_Case);
   Longueur(Table_Fichiers_Texte, f.Capacite_Fichiers_Texte);
   Longueur(Table_Fichiers_Binaires, f.Capacite_Fichiers_Binaires);
+  Longueur(Fichiers_Texte, f.Capacite_Fichiers_Texte);
+  Longueur(Flux_Binaires, f.Capacite_Fichiers_Binaires);
   Longueur(Table_Fichiers_Excel, f.Capacite_Excel);
   Longueur(Pile_Retours, f.Capacite_Pile_Retours);
   Longueur(Table_Sub, f.Capacite_Sub);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/cp1252.h"
+#include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/unit1.h"
 #include "platform/dialogs.h"
@@ -105,6 +106,8 @@ void Rapporte_Erreur(const std::string& message, const std::string& ligne) {
   } else {
     f.Send_To_Editor(ligne == "-1" ? "-1/" + message : ligne + "/" + message);
   }
+  // The interpreter ends: the files of its channels are completed.
+  Ferme_Canaux_Fichiers();
   Plateforme().Terminer_Application();
 }
 

@@ -23,6 +23,7 @@
 
 #include "common/cp1252.h"
 #include "common/erreur_externe.h"
+#include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/dnoyau.h"
 #include "common/number_format.h"
 #include "interpreter/core/functions.h"
@@ -36,9 +37,9 @@ namespace {
 
 using D = Detail_Fonction;
 
-// A branch that needs a table this version does not fill yet (an open
-// channel, a created 3D object, the parallel port library, a
-// workbook): the statement ends with a message naming the function.
+// A branch that needs a table this version does not fill yet (a created 3D
+// object, the parallel port library, a workbook): the statement ends with a
+// message naming the function.
 [[noreturn]] void Non_Disponible(std::string_view nom) {
   throw Erreur_Externe("Fonction non disponible : " + std::string(nom));
 }
@@ -76,35 +77,59 @@ bool Canal_Binaire(int64_t n, Acces acces) {
   return Canal(Table_Fichiers_Binaires, Form1->Capacite_Fichiers_Binaires, n, acces);
 }
 
-// FILE_READ$, FILE_READLN$: an integer channel number of a text file open for reading.
+// The file of a channel that passed the checks (its entry is set only once
+// the file is open).
+Fichier_Octets& Fichier_Canal(std::vector<std::unique_ptr<Fichier_Octets>>& fichiers, int64_t n) {
+  const size_t k = static_cast<size_t>(n);
+  if (k >= fichiers.size() || !fichiers[k]) throw Erreur_Externe("File not open");
+  return *fichiers[k];
+}
+Fichier_Octets& Texte_Canal(int64_t n) { return Fichier_Canal(Fichiers_Texte, n); }
+Fichier_Octets& Flux_Canal(int64_t n) { return Fichier_Canal(Flux_Binaires, n); }
+
+// FILE_READ$, FILE_READLN$: the rest of the current line of a text file open
+// for reading; READLN$ passes the line end.
 bool Fonction_FILE_READ(Appel_Fonction& a) {
-  if (!Canal_Texte(a.Entier(1), Acces::Lecture)) return false;
-  Non_Disponible(a.Nom);
+  const int32_t n = a.Entier(1);
+  if (!Canal_Texte(n, Acces::Lecture)) return false;
+  a.Resultat_Texte(Lit_Ligne_Texte(Texte_Canal(n), a.Nom == "FILE_READLN$"));
+  return true;
 }
 
+// FILEBIN_HEXA_READ$: k bytes in hexadecimal, shorter at the end of the file.
 bool Fonction_FILEBIN_HEXA_READ(Appel_Fonction& a) {
   const int32_t n = a.Entier(1);
   const int32_t k = a.Entier(2);
   if (!Canal_Binaire(n, Acces::Lecture)) return false;
   if (k < 1 || k > 2000) return Echec_Fonction(D::Entre_1_Et_2000);
-  Non_Disponible(a.Nom);
+  a.Resultat_Texte(Lit_Hexa(Flux_Canal(n), k));
+  return true;
 }
 
-// FILE_EOF: a text channel in use.
+// FILE_EOF: 1 at the end of a text file open for reading, else 0.
 bool Fonction_FILE_EOF(Appel_Fonction& a) {
-  if (!Canal_Texte(a.Arrondi_Reel(1), Acces::Defini)) return false;
-  Non_Disponible(a.Nom);
+  const int64_t n = a.Arrondi_Reel(1);
+  if (!Canal_Texte(n, Acces::Defini) || !Canal_Texte(n, Acces::Lecture)) return false;
+  a.Resultat_Entier(Texte_Canal(n).Fin() ? 1 : 0);
+  return true;
 }
 
-// FILEBIN_POS, FILEBIN_SIZE: a binary channel in use.
+// FILEBIN_POS, FILEBIN_SIZE: the position and the size of a binary channel in use.
 bool Fonction_FILEBIN_Etat(Appel_Fonction& a) {
-  if (!Canal_Binaire(a.Arrondi_Reel(1), Acces::Defini)) return false;
-  Non_Disponible(a.Nom);
+  const int64_t n = a.Arrondi_Reel(1);
+  if (!Canal_Binaire(n, Acces::Defini)) return false;
+  Fichier_Octets& f = Flux_Canal(n);
+  const uint64_t v = a.Nom == "FILEBIN_POS" ? f.Position() : f.Taille();
+  a.Resultat_Entier(static_cast<int64_t>(v));
+  return true;
 }
 
+// FILEBIN_READ: the next byte, -1 at the end.
 bool Fonction_FILEBIN_READ(Appel_Fonction& a) {
-  if (!Canal_Binaire(a.Arrondi_Reel(1), Acces::Lecture)) return false;
-  Non_Disponible(a.Nom);
+  const int64_t n = a.Arrondi_Reel(1);
+  if (!Canal_Binaire(n, Acces::Lecture)) return false;
+  a.Resultat_Entier(Flux_Canal(n).Lit_Octet());
+  return true;
 }
 
 // ---------------------------------------------------------------- spreadsheet

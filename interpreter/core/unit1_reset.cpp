@@ -2,6 +2,7 @@
 #include <QPalette>
 
 #include "common/number_format.h"
+#include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/dobj3d.h"
 #include "interpreter/core/dobjos.h"
@@ -53,6 +54,9 @@ void TForm1::Init_Analyseur_De_Ligne() {
   Supprime_Objets();
   Init_Table_Objets();
   Creation_Visible = 1;                                     // 4
+  // Channels left open by the last run are closed, their text written out,
+  // before the tables return to their first length.
+  Ferme_Canaux_Fichiers();
   Dimensionne_Tableaux_Dynamiques();                        // 5
   Ligne_Courante = 0;                                       // 6
   Init_Tableau_Variables();                                 // 7

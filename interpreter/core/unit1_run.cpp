@@ -1,4 +1,5 @@
 // Unit1: the run sequence of one program and the main loop.
+#include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/unit1.h"
@@ -74,6 +75,7 @@ void TForm1::Boucle_Execution() {
     Trace_Active = 0;
   }
   if (Fin_Demandee == 1 && Hors_Editeur == 1) {
+    Ferme_Canaux_Fichiers();
     try {
       Plateforme().Terminer_Application();
     } catch (...) {

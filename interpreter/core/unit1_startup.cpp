@@ -11,6 +11,7 @@
 #include "common/cp1252.h"
 #include "common/number_format.h"
 #include "common/string_list.h"
+#include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/dobj3d.h"
 #include "interpreter/core/dobjos.h"
@@ -141,6 +142,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   else
     FormClose();
   e->accept();
-  // Closing the main form ends the application.
+  // Closing the main form ends the application, completing its channels' files.
+  Ferme_Canaux_Fichiers();
   Plateforme().Terminer_Application();
 }

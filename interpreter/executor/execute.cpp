@@ -70,6 +70,8 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Dessin_2D();
   Enregistre_Blocs_Polices_Curseurs();
   Enregistre_Blocs_Fichiers_Dossiers();
+  Enregistre_Blocs_Fichiers_Texte();
+  Enregistre_Blocs_Fichiers_Binaires();
 }
 
 // The text after the first blank of a statement.

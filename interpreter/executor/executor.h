@@ -79,6 +79,8 @@ void Enregistre_Blocs_Fichiers_Objets();  // called by Enregistre_Blocs_Propriet
 void Enregistre_Blocs_Sprites();
 void Enregistre_Blocs_Polices_Curseurs();
 void Enregistre_Blocs_Fichiers_Dossiers();
+void Enregistre_Blocs_Fichiers_Texte();
+void Enregistre_Blocs_Fichiers_Binaires();
 
 // The frame of the statements on an existing object, in its order: the object
 // number is evaluated (error 46) and range-tested before rounding (47); the
