@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <unistd.h>
@@ -217,3 +219,13 @@ Executable_Avec_Ressources::Executable_Avec_Ressources(const std::string& dossie
 }
 
 Executable_Avec_Ressources::~Executable_Avec_Ressources() { Fixe_Executable_Ressources(""); }
+
+std::string Lit_Fichier_Test(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void Ecrit_Fichier_Test(const std::string& chemin, const std::string& octets) {
+  std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
+  f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+}

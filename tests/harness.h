@@ -82,6 +82,10 @@ Execution Capture(const std::function<void()>& f, Options_Execution options = {}
 std::string Dossier_Programmes();
 // A fresh scratch directory for one test.
 std::string Dossier_Temporaire();
+// A file's bytes ("" when it cannot be read), and a file written with exactly
+// these bytes (replaced when it exists).
+std::string Lit_Fichier_Test(const std::string& chemin);
+void Ecrit_Fichier_Test(const std::string& chemin, const std::string& octets);
 
 // While it lives, XDG_RUNTIME_DIR (where the link's sockets go) names a fresh
 // folder of its own; the variable is given back afterwards.

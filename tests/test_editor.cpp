@@ -36,15 +36,6 @@
 
 namespace {
 
-std::string Lit(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void Ecrit(const std::string& chemin, const std::string& octets) {
-  std::ofstream(chemin, std::ios::binary) << octets;
-}
-
 // Answers the editor's boxes and file dialogs from queues and records them.
 class Couche_Editeur : public Couche_Plateforme {
  public:
@@ -175,7 +166,7 @@ TEST_F(Editeur, SlotsAreReusedAndLimitedToTwentyFive) {
 TEST_F(Editeur, OpenEditAndSaveKeepWindows1252TextAndCrLf) {
   std::string source = dossier_ + "/sub";
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(source)));
-  Ecrit(source + "/caf\xC3\xA9.bas", "PRINT \"caf\xE9\"\nREM \x80\r\n");
+  Ecrit_Fichier_Test(source + "/caf\xC3\xA9.bas", "PRINT \"caf\xE9\"\nREM \x80\r\n");
   couche_.fichiers = {source + "/caf\xC3\xA9.bas"};
   f_->Open1Click();
   ASSERT_EQ(f_->FOpenCount, 1);
@@ -193,7 +184,7 @@ TEST_F(Editeur, OpenEditAndSaveKeepWindows1252TextAndCrLf) {
   couche_.fichiers = {source + "/out"};
   ASSERT_TRUE(f_->Save_Source());
   EXPECT_EQ(couche_.proposes.back(), "caf\xE9.bas");
-  EXPECT_EQ(Lit(source + "/out.bas"), "PRINT \"caf\xE9\"\r\n' REM \x80\r\n");
+  EXPECT_EQ(Lit_Fichier_Test(source + "/out.bas"), "PRINT \"caf\xE9\"\r\n' REM \x80\r\n");
   EXPECT_EQ(Captions(), std::vector<std::string>{"out.bas"});
   // The next change marks it again.
   Editeur_Devant()->insertAt("X", 0, 0);
@@ -207,13 +198,13 @@ TEST_F(Editeur, SaveNamesAndTheReplaceQuestion) {
     Tape("PRINT 1");
     couche_.fichiers = {dossier_ + "/" + choisi};
     ASSERT_TRUE(f_->Save_Source());
-    EXPECT_EQ(Lit(dossier_ + "/" + ecrit), "PRINT 1\r\n") << choisi;
+    EXPECT_EQ(Lit_Fichier_Test(dossier_ + "/" + ecrit), "PRINT 1\r\n") << choisi;
   }
   // A blank line typed at the end is a line of the file.
   Tape("PRINT 3\n");
   couche_.fichiers = {dossier_ + "/blank.bas"};
   ASSERT_TRUE(f_->Save_Source());
-  EXPECT_EQ(Lit(dossier_ + "/blank.bas"), "PRINT 3\r\n\r\n");
+  EXPECT_EQ(Lit_Fichier_Test(dossier_ + "/blank.bas"), "PRINT 3\r\n\r\n");
   // The file exists: No keeps both the old file and the mark.
   Tape("PRINT 2");
   Editeur_Devant()->insertAt(" ", 0, 7);
@@ -222,7 +213,7 @@ TEST_F(Editeur, SaveNamesAndTheReplaceQuestion) {
   couche_.boites.clear();
   EXPECT_FALSE(f_->Save_Source());
   EXPECT_EQ(couche_.boites, std::vector<std::string>{"File Exists. Replace it ?"});
-  EXPECT_EQ(Lit(dossier_ + "/prog.bas"), "PRINT 1\r\n");
+  EXPECT_EQ(Lit_Fichier_Test(dossier_ + "/prog.bas"), "PRINT 1\r\n");
   EXPECT_TRUE(Finit_Par(Captions().back(), "*"));
 }
 
@@ -243,7 +234,7 @@ TEST_F(Editeur, FailedSaveAndCancelledCloseLoseNothing) {
   couche_.fichiers = {dossier_ + "/kept.bas"};
   EXPECT_TRUE(f_->Close_Source());
   EXPECT_EQ(f_->FOpenCount, 0);
-  EXPECT_EQ(Lit(dossier_ + "/kept.bas"), "PRINT 1\r\n");
+  EXPECT_EQ(Lit_Fichier_Test(dossier_ + "/kept.bas"), "PRINT 1\r\n");
   // No temporary file is left beside it.
   EXPECT_EQ(QDir(QString::fromStdString(dossier_)).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
@@ -273,7 +264,7 @@ TEST_F(Editeur, QuitAsksAboutTheChangedSources) {
 }
 
 TEST_F(Editeur, CommandLineFileOpensInANewTab) {
-  Ecrit(dossier_ + "/start.bas", "PRINT 1\r\nPRINT 2\r\n");
+  Ecrit_Fichier_Test(dossier_ + "/start.bas", "PRINT 1\r\nPRINT 2\r\n");
   f_.reset();
   f_ = std::make_unique<TForm5>(std::vector<std::string>{dossier_ + "/start.bas"});
   ASSERT_EQ(f_->FOpenCount, 1);
@@ -290,10 +281,10 @@ TEST_F(Editeur, CommandLineFileOpensInANewTab) {
 }
 
 TEST_F(Editeur, IncludeExpansion) {
-  Ecrit(dossier_ + "/lib.bas", "L1\r\nL2\r\n");
-  Ecrit(dossier_ + "/nested.bas", "#INCLUDE \"lib.bas\"\r\n#INCLUDE \"lib.bas\"\r\n");
-  Ecrit(dossier_ + "/empty.bas", "");
-  Ecrit(dossier_ + "/self.bas", "X\r\n#INCLUDE \"self.bas\"\r\n");
+  Ecrit_Fichier_Test(dossier_ + "/lib.bas", "L1\r\nL2\r\n");
+  Ecrit_Fichier_Test(dossier_ + "/nested.bas", "#INCLUDE \"lib.bas\"\r\n#INCLUDE \"lib.bas\"\r\n");
+  Ecrit_Fichier_Test(dossier_ + "/empty.bas", "");
+  Ecrit_Fichier_Test(dossier_ + "/self.bas", "X\r\n#INCLUDE \"self.bas\"\r\n");
   struct Cas {
     std::string source;
     std::vector<std::string> lignes;  // the expanded text, when it expands
@@ -335,8 +326,8 @@ TEST_F(Editeur, IncludeExpansion) {
 TEST_F(Editeur, IncludeIsFoundBesideAFileOpenedFromAnotherFolder) {
   std::string autre = dossier_ + "/other";
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(autre)));
-  Ecrit(autre + "/main.bas", "#INCLUDE \"part.bas\"\r\n");
-  Ecrit(autre + "/Part.bas", "P\r\n");
+  Ecrit_Fichier_Test(autre + "/main.bas", "#INCLUDE \"part.bas\"\r\n");
+  Ecrit_Fichier_Test(autre + "/Part.bas", "P\r\n");
   couche_.fichiers = {autre + "/main.bas"};
   f_->Open_Source();
   ASSERT_TRUE(f_->Expand_Includes());
@@ -387,7 +378,7 @@ TEST_F(Editeur, RunShowsTheErrorAtItsLine) {
   EXPECT_FALSE(Editeur_Devant()->hasSelectedText());
   // Lines count the expanded text: the error on its line 5 selects line 5 of
   // the source in front, which is not the faulty line.
-  Ecrit(dossier_ + "/three.bas", "REM x\r\nREM y\r\nREM z\r\n");
+  Ecrit_Fichier_Test(dossier_ + "/three.bas", "REM x\r\nREM y\r\nREM z\r\n");
   Tape("REM a\n#INCLUDE \"three.bas\"\nFOO\nREM d\nREM e");
   f_->Run_Source();
   ASSERT_TRUE(Pompe([this] { return couche_.boites.size() >= 3; }));
@@ -459,7 +450,7 @@ TEST_F(Editeur, StandAloneExecutable) {
   f_->StandAloneexe1Click();
   EXPECT_EQ(couche_.proposes.back(), "New_1.exe");
   std::string exe = dossier_ + "/demo.exe";
-  std::string octets = Lit(exe);
+  std::string octets = Lit_Fichier_Test(exe);
   std::vector<std::string> lignes;
   ASSERT_TRUE(Lit_Program_Block(octets, lignes));
   EXPECT_EQ(lignes, (std::vector<std::string>{"REM built ", "TERMINATE"}));
@@ -474,7 +465,7 @@ TEST_F(Editeur, StandAloneExecutable) {
   ASSERT_TRUE(f_->New_Source());
   couche_.fichiers = {dossier_ + "/empty.bas"};
   f_->StandAloneexe1Click();
-  octets = Lit(dossier_ + "/empty.exe");
+  octets = Lit_Fichier_Test(dossier_ + "/empty.exe");
   ASSERT_GE(octets.size(), 8u);
   EXPECT_EQ(octets.substr(octets.size() - 8), std::string("\0\0\0\0" "3.BE", 8));
 }
@@ -494,11 +485,11 @@ TEST_F(Editeur, RefusedBuildsLeaveNoFile) {
   EXPECT_EQ(couche_.boites[0], "Line too long (more than 65535 characters) : 1");
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dossier_ + "/long.exe")));
   // An existing file answered No stays as it was.
-  Ecrit(dossier_ + "/keep.exe", "old");
+  Ecrit_Fichier_Test(dossier_ + "/keep.exe", "old");
   couche_.fichiers = {dossier_ + "/keep.exe"};
   couche_.reponses = {Reponse_Non};
   f_->StandAloneexe1Click();
-  EXPECT_EQ(Lit(dossier_ + "/keep.exe"), "old");
+  EXPECT_EQ(Lit_Fichier_Test(dossier_ + "/keep.exe"), "old");
 }
 
 TEST_F(Editeur, ApplicationCarriesThePicturesAndTextsOfTheFolder) {
@@ -508,8 +499,8 @@ TEST_F(Editeur, ApplicationCarriesThePicturesAndTextsOfTheFolder) {
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(QString::fromStdString(d + "/A.BMP"), "BMP"));
   ASSERT_TRUE(image.save(QString::fromStdString(d + "/B.jpg"), "JPEG"));
-  Ecrit(d + "/notes.txt", "hello\nworld");
-  for (const char* n : {"ship.3ds", "song.wav", "readme.doc"}) Ecrit(d + "/" + n, "x");
+  Ecrit_Fichier_Test(d + "/notes.txt", "hello\nworld");
+  for (const char* n : {"ship.3ds", "song.wav", "readme.doc"}) Ecrit_Fichier_Test(d + "/" + n, "x");
   Tape("MEMO 1\nFILE_ADD 1, \"notes.txt\"\nIF ITEM_READ$(1, 2) = \"world\" THEN TERMINATE\nFOO");
   couche_.fichiers = {d + "/game.exe"};
   f_->BuildApplicationexe1Click();

@@ -11,17 +11,6 @@
 
 namespace {
 
-std::string Contenu(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void Ecrit(const std::string& chemin, const std::string& octets) {
-  std::ofstream(chemin, std::ios::binary) << octets;
-}
-
 class FichiersBinaires : public ::testing::Test {
  protected:
   std::string d_ = Dossier_Temporaire();
@@ -38,7 +27,7 @@ TEST_F(FichiersBinaires, AllBytesBothWaysAndMinusOneAtTheEnd) {
       "FILEBIN_BLOCK_READ 1, 256, T%(0)\nP = FILEBIN_POS(1)\nS = FILEBIN_SIZE(1)\nFILEBIN_READ 1, A%\n"
       "FILEBIN_READ 1, X\nF = FILEBIN_READ(1)\nFILEBIN_BLOCK_READ 1, 1, T%(256)");
   EXPECT_EQ(r.Boite(), "");
-  EXPECT_EQ(Contenu(Chemin("all.bin")), tous);
+  EXPECT_EQ(Lit_Fichier_Test(Chemin("all.bin")), tous);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(Lit_Element_Entier_1D("T%", i), i);
   EXPECT_EQ(Lit_Element_Entier_1D("T%", 256), -1);
   EXPECT_DOUBLE_EQ(Valeur_Reelle("P"), 256);
@@ -68,15 +57,15 @@ TEST_F(FichiersBinaires, WritesGiveExactBytes) {
   int k = 0;
   for (const Cas& c : cas) {
     const std::string nom = "w" + std::to_string(k++) + ".bin";
-    if (!c.avant.empty()) Ecrit(Chemin(nom), c.avant);
+    if (!c.avant.empty()) Ecrit_Fichier_Test(Chemin(nom), c.avant);
     // A program stopped by an error has its channels closed by the report.
     Lance("FILEBIN_OPEN_WRITE 1, \"" + nom + "\"\n" + c.instructions + "\nFILEBIN_CLOSE 1");
-    EXPECT_EQ(Contenu(Chemin(nom)), c.apres) << c.instructions;
+    EXPECT_EQ(Lit_Fichier_Test(Chemin(nom)), c.apres) << c.instructions;
   }
 }
 
 TEST_F(FichiersBinaires, ReadsByteBlockAndHexadecimal) {
-  Ecrit(Chemin("r.bin"), std::string("\x0A\xFF\x00\x80", 4));
+  Ecrit_Fichier_Test(Chemin("r.bin"), std::string("\x0A\xFF\x00\x80", 4));
   Verifie_Entiers({
       {"DIM A%, P%\nFILEBIN_OPEN_READ 1, \"r.bin\"\nFILEBIN_POSITION 1, 3\nFILEBIN_READ 1, A%\n"
        "P% = FILEBIN_POS(1)",
@@ -96,7 +85,7 @@ TEST_F(FichiersBinaires, ReadsByteBlockAndHexadecimal) {
 }
 
 TEST_F(FichiersBinaires, ErrorsInTheirOrder) {
-  Ecrit(Chemin("r.bin"), "abcd");
+  Ecrit_Fichier_Test(Chemin("r.bin"), "abcd");
   const std::string lecture = "DIM T%(3), R(9), A%, H$\nFILEBIN_OPEN_READ 1, \"r.bin\"\n";
   const std::string ecriture = "DIM T%(3), H$\nFILEBIN_OPEN_WRITE 1, \"w.bin\"\n";
   Verifie_Boites({

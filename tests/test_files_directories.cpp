@@ -21,11 +21,6 @@
 
 namespace {
 
-void Ecrit(const std::string& chemin, const std::string& texte) {
-  std::ofstream f(chemin, std::ios::binary);
-  f << texte;
-}
-
 // The contents of a file; nullopt when it is not a readable file.
 std::optional<std::string> Lit(const std::string& chemin) {
   struct stat s {};
@@ -52,7 +47,7 @@ std::optional<std::string> Attribut_Etendu(const std::string& chemin) {
 // The scratch folder's file system takes user extended attributes.
 bool Attributs_Etendus_Possibles(const std::string& dossier) {
   const std::string f = dossier + "/probe";
-  Ecrit(f, "");
+  Ecrit_Fichier_Test(f, "");
   const bool ok = ::setxattr(f.c_str(), "user.probe", "1", 1, 0) == 0;
   ::unlink(f.c_str());
   return ok;
@@ -78,11 +73,11 @@ class FichiersDossiers : public ::testing::Test {
  protected:
   void SetUp() override {
     d_ = Dossier_Temporaire();
-    Ecrit(d_ + "/a.txt", "A");
-    Ecrit(d_ + "/b.txt", "B");
+    Ecrit_Fichier_Test(d_ + "/a.txt", "A");
+    Ecrit_Fichier_Test(d_ + "/b.txt", "B");
     ASSERT_EQ(::mkdir((d_ + "/Sub").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((d_ + "/Empty").c_str(), 0755), 0);
-    Ecrit(d_ + "/Sub/inner.txt", "I");
+    Ecrit_Fichier_Test(d_ + "/Sub/inner.txt", "I");
     ici_ = std::make_unique<Dossier_Courant>(d_);
   }
   void TearDown() override {
@@ -168,7 +163,7 @@ TEST_F(FichiersDossiers, FoldersAreMadeChangedAndRemoved) {
 
 TEST_F(FichiersDossiers, CopyKeepsContentsModeTimesAndAttributesAndNeverReplaces) {
   if (Sans_Attributs_Etendus()) GTEST_SKIP() << "no user extended attributes here";
-  Ecrit(P("a.txt"), std::string("A\0\xff\r\n", 5));
+  Ecrit_Fichier_Test(P("a.txt"), std::string("A\0\xff\r\n", 5));
   ASSERT_EQ(::chmod(P("a.txt").c_str(), 0640), 0);
   const timespec temps[2] = {{1000000000, 5}, {1200000000, 7}};
   ASSERT_EQ(::utimensat(AT_FDCWD, P("a.txt").c_str(), temps, 0), 0);
@@ -209,7 +204,7 @@ TEST_F(FichiersDossiers, MoveToAnotherFileSystemCopiesThenDeletes) {
       ::stat(ailleurs.path().toLocal8Bit().constData(), &la) != 0 || ici.st_dev == la.st_dev)
     GTEST_SKIP() << "no second file system";
   const std::string autre = ailleurs.path().toStdString();
-  Ecrit(autre + "/b.txt", "other");
+  Ecrit_Fichier_Test(autre + "/b.txt", "other");
   ASSERT_EQ(Lance("FILE_MOVE \"a.txt\", \"" + autre + "/a.txt\"\nFILE_MOVE \"b.txt\", \"" + autre +
                   "\\B.txt\"")
                 .Boite(),
@@ -246,7 +241,7 @@ TEST_F(FichiersDossiers, AttributesAreWrittenOnlyWhenTheyChange) {
   for (const Cas& c : cas) {
     const std::string f = P("f");
     ::unlink(f.c_str());
-    Ecrit(f, "x");
+    Ecrit_Fichier_Test(f, "x");
     ::chmod(f.c_str(), 0666);
     if (c.avant) {
       ASSERT_EQ(::setxattr(f.c_str(), kNom_Attribut_Etendu, c.avant->data(), c.avant->size(), 0), 0);

@@ -17,17 +17,6 @@
 
 namespace {
 
-std::string Contenu(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void Ecrit(const std::string& chemin, const std::string& octets) {
-  std::ofstream(chemin, std::ios::binary) << octets;
-}
-
 // Each test runs in a scratch folder of its own.
 class FichiersTexte : public ::testing::Test {
  protected:
@@ -42,11 +31,11 @@ TEST_F(FichiersTexte, WritingPutsCrLfAndPadsOrCutsBuffers) {
       "FILE_WRITEBUF 1, \"xy\", 4\nFILE_WRITEBUF 1, \"abcdef\", 3\nFILE_WRITELN 1, \"\"\nFILE_CLOSE 1\n"
       "FILE_OPEN_APPEND 1, \"w.txt\"\nFILE_WRITELN 1, \"more\"\nFILE_CLOSE 1");
   EXPECT_EQ(r.Boite(), "");
-  EXPECT_EQ(Contenu(Chemin("w.txt")), "abc\r\ndexy  abc\r\nmore\r\n");
+  EXPECT_EQ(Lit_Fichier_Test(Chemin("w.txt")), "abc\r\ndexy  abc\r\nmore\r\n");
 }
 
 TEST_F(FichiersTexte, LinesEndAtLfOrCrLfAndALoneCrIsACharacter) {
-  Ecrit(Chemin("r.txt"), std::string("l1\nl2\r\nA\rB\r\n\nlast"));
+  Ecrit_Fichier_Test(Chemin("r.txt"), std::string("l1\nl2\r\nA\rB\r\n\nlast"));
   // Each step: a statement or an assignment, and what S$ and E hold after it.
   struct Pas {
     const char* instruction;
@@ -72,7 +61,7 @@ TEST_F(FichiersTexte, LinesEndAtLfOrCrLfAndALoneCrIsACharacter) {
 }
 
 TEST_F(FichiersTexte, ReadBufGivesLineEndsAndChr26PastTheEnd) {
-  Ecrit(Chemin("b.txt"), "ab\r\ncd");
+  Ecrit_Fichier_Test(Chemin("b.txt"), "ab\r\ncd");
   Execution r = Lance(
       "DIM S$, T$(2), U$(1, 1)\nFILE_OPEN_READ 1, \"b.txt\"\nFILE_READBUF 1, S$, 5\n"
       "FILE_READBUF 1, T$(2), 2.6\nFILE_READBUF 1, U$(1, 1), 1");
@@ -83,7 +72,7 @@ TEST_F(FichiersTexte, ReadBufGivesLineEndsAndChr26PastTheEnd) {
 }
 
 TEST_F(FichiersTexte, NumericTargetsConvertTheText) {
-  Ecrit(Chemin("n.txt"), "12\n-2147483648\n 7\n12,5\n2.5E1\n");
+  Ecrit_Fichier_Test(Chemin("n.txt"), "12\n-2147483648\n 7\n12,5\n2.5E1\n");
   Execution r = Lance(
       "DIM A%, T%(3), M%(1, 2), X, R(1)\nFILE_OPEN_READ 1, \"n.txt\"\nFILE_READLN 1, A%\n"
       "FILE_READLN 1, T%(3)\nFILE_READLN 1, M%(1, 2)\nSEPARATOR_IS_COMMA\nFILE_READLN 1, X\n"
@@ -103,13 +92,13 @@ TEST_F(FichiersTexte, AllBytesGoOutAndComeBackUnchanged) {
       "DIM I%, S$\nFILE_OPEN_WRITE 1, \"all.txt\"\nFOR I% = 0 TO 255\nFILE_WRITE 1, CHR$(I%)\nNEXT I%\n"
       "FILE_CLOSE 1\nFILE_OPEN_READ 2, \"all.txt\"\nFILE_READBUF 2, S$, 256");
   EXPECT_EQ(r.Boite(), "");
-  EXPECT_EQ(Contenu(Chemin("all.txt")), tous);
+  EXPECT_EQ(Lit_Fichier_Test(Chemin("all.txt")), tous);
   EXPECT_EQ(Valeur_Chaine("S$"), tous);
 }
 
 TEST_F(FichiersTexte, ErrorsInTheirOrder) {
-  Ecrit(Chemin("r.txt"), "x\n");
-  Ecrit(Chemin("ro.txt"), "x\n");
+  Ecrit_Fichier_Test(Chemin("r.txt"), "x\n");
+  Ecrit_Fichier_Test(Chemin("ro.txt"), "x\n");
   ASSERT_EQ(::chmod(Chemin("ro.txt").c_str(), 0444), 0);
   const std::string lecture = "DIM S$, A%\nFILE_OPEN_READ 1, \"r.txt\"\n";
   const std::string ecriture = "DIM S$\nFILE_OPEN_WRITE 1, \"w.txt\"\n";
@@ -153,7 +142,7 @@ TEST_F(FichiersTexte, ErrorsInTheirOrder) {
 }
 
 TEST_F(FichiersTexte, FailedOpensLeaveTheChannelFree) {
-  Ecrit(Chemin("r.txt"), "x\n");
+  Ecrit_Fichier_Test(Chemin("r.txt"), "x\n");
   Execution r = Lance(
       "DIM N%\nLABEL E\nON_ERROR_GOTO E\nFILE_OPEN_READ 1, \"missing.txt\"\nE:\nN% = ERROR_NUMBER\n"
       "FILE_OPEN_READ 1, \"r.txt\"");
@@ -187,7 +176,7 @@ TEST_F(FichiersTexte, TheNextRunReadsWhatARunLeftOpen) {
 TEST_F(FichiersTexte, VariablesAreListedFromTheSystemOnesToTheFirstFreeEntry) {
   Execution r = Lance("DIM A%, B$\nFILE_VARIABLES \"v.txt\"");
   EXPECT_EQ(r.Boite(), "");
-  const std::string v = Contenu(Chemin("v.txt"));
+  const std::string v = Lit_Fichier_Test(Chemin("v.txt"));
   EXPECT_EQ(v.rfind("KEY_DOWN_SPECIAL\r\n", 0), 0u) << v;
   const std::string fin = "NUMBER_3D_TARGET\r\nA%\r\nB$\r\n\r\n";
   ASSERT_GE(v.size(), fin.size());
@@ -201,7 +190,7 @@ TEST_F(FichiersTexte, TerminateWithoutCloseLeavesCompleteFiles) {
   const std::string programme = Chemin("prog.bas");
   const std::string texte = Chemin("t.txt"), binaire = Chemin("t.bin");
   // More than one buffer of text, and bytes on a binary channel.
-  Ecrit(programme, "DIM I%\r\nFILE_OPEN_WRITE 1, \"" + texte + "\"\r\nFILEBIN_OPEN_WRITE 1, \"" + binaire +
+  Ecrit_Fichier_Test(programme, "DIM I%\r\nFILE_OPEN_WRITE 1, \"" + texte + "\"\r\nFILEBIN_OPEN_WRITE 1, \"" + binaire +
                        "\"\r\nFOR I% = 1 TO 20000\r\nFILE_WRITELN 1, \"line \" + STR$(I%)\r\nNEXT I%\r\n"
                        "FILEBIN_WRITE 1, 7\r\nFILEBIN_WRITE 1, 255\r\nTERMINATE\r\n");
   QProcess p;
@@ -214,8 +203,8 @@ TEST_F(FichiersTexte, TerminateWithoutCloseLeavesCompleteFiles) {
   EXPECT_EQ(p.exitCode(), 0);
   std::string attendu;
   for (int i = 1; i <= 20000; ++i) attendu += "line " + std::to_string(i) + "\r\n";
-  EXPECT_EQ(Contenu(texte), attendu);
-  EXPECT_EQ(Contenu(binaire), std::string("\x07\xFF"));
+  EXPECT_EQ(Lit_Fichier_Test(texte), attendu);
+  EXPECT_EQ(Lit_Fichier_Test(binaire), std::string("\x07\xFF"));
 }
 
 }  // namespace

@@ -50,16 +50,6 @@ void Verifie_Valeurs(const std::vector<Cas_Valeurs>& cas) {
   }
 }
 
-std::string Lit(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void Ecrit(const std::string& chemin, const std::string& octets) {
-  std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
-  f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-}
-
 // The program's name of a file of a scratch folder, as a string literal.
 std::string Nom(const std::string& chemin) { return "\"" + Chemin_Programme(chemin) + "\""; }
 
@@ -165,7 +155,7 @@ TEST(Grilles, RowsAndColumnsMoveTheirTexts) {
 TEST(Grilles, HugeBlocksAreQuick) {
   const auto debut = std::chrono::steady_clock::now();
   const std::string dossier = Dossier_Temporaire();
-  Ecrit(dossier + "/g.txt", "2000000000\r\n2000000000\r\nun\r\ndeux\r\n");
+  Ecrit_Fichier_Test(dossier + "/g.txt", "2000000000\r\n2000000000\r\nun\r\ndeux\r\n");
   Verifie_Valeurs({
       {"GRID 1\nGRID_WRITE 1, 1, 1, \"x\"\nGRID_WRITE 1, 5000, 5000, \"y\"\nGRID_CLEAR 1, 2000000000, 2000000000",
        {{"GRID_READ$(1, 1, 1)", ""}, {"GRID_READ$(1, 5000, 5000)", ""}}},
@@ -236,7 +226,7 @@ TEST(Grilles, ChecksInTheirOrder) {
 TEST(Grilles, SaveWritesTheBlockByteForByte) {
   const std::string dossier = Dossier_Temporaire();
   const std::string f = dossier + "/grid.txt";
-  Ecrit(f, "an older and longer content\r\n");
+  Ecrit_Fichier_Test(f, "an older and longer content\r\n");
   ASSERT_EQ(Lance("GRID 1\nGRID_ROW 1, 3\nGRID_COLUMN 1, 2\nGRID_WRITE 1, 1, 2, \"head\"\n"
                   "GRID_WRITE 1, 2, 1, \"x\"\nGRID_WRITE 1, 3, 1, \"\xE9t\xE9\"\n"
                   "GRID_WRITE 1, 3, 2, \"a\" + CHR$(13) + CHR$(10) + \"b\"\n"
@@ -244,13 +234,13 @@ TEST(Grilles, SaveWritesTheBlockByteForByte) {
                   "GRID_SAVE 1, 3, 2, " + Nom(f) + "\n")
                 .Boite(),
             "");
-  EXPECT_EQ(Lit(f), Lit(std::string(MERIDOLAN_SOURCE_DIR) + "/tests/fixtures/grid_saved.txt"));
+  EXPECT_EQ(Lit_Fichier_Test(f), Lit_Fichier_Test(std::string(MERIDOLAN_SOURCE_DIR) + "/tests/fixtures/grid_saved.txt"));
   // Cells outside the grid are saved too (here empty ones).
   ASSERT_EQ(Lance("GRID 1\nGRID_ROW 1, 1\nGRID_COLUMN 1, 1\nGRID_WRITE 1, 2, 2, \"q\"\n"
                   "GRID_SAVE 1, 2, 3, " + Nom(f) + "\n")
                 .Boite(),
             "");
-  EXPECT_EQ(Lit(f), "2\r\n3\r\n\r\n\r\n\r\n\r\nq\r\n\r\n");
+  EXPECT_EQ(Lit_Fichier_Test(f), "2\r\n3\r\n\r\n\r\n\r\n\r\nq\r\n\r\n");
 }
 
 TEST(Grilles, SaveAndLoadFaultsNameTheFile) {
@@ -276,7 +266,7 @@ TEST(Grilles, LoadReadsShortLongAndMalformedFiles) {
   const std::vector<Cas> cas = {
       // The fixture saved above: R, C and the block, the line break in a cell
       // starting a new line.
-      {Lit(std::string(MERIDOLAN_SOURCE_DIR) + "/tests/fixtures/grid_saved.txt"), "",
+      {Lit_Fichier_Test(std::string(MERIDOLAN_SOURCE_DIR) + "/tests/fixtures/grid_saved.txt"), "",
        {{"GRID_READ$(1, 1, 2)", "head"}, {"GRID_READ$(1, 2, 1)", "x"}, {"GRID_READ$(1, 2, 2)", ""},
         {"GRID_READ$(1, 3, 1)", "\xE9t\xE9"}, {"GRID_READ$(1, 3, 2)", "a"},
         {"STR$(GRID_NUMBER_ROW(1))", "5"}, {"STR$(GRID_NUMBER_COLUMN(1))", "5"}}},
@@ -300,7 +290,7 @@ TEST(Grilles, LoadReadsShortLongAndMalformedFiles) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.fichier);
-    Ecrit(f, c.fichier);
+    Ecrit_Fichier_Test(f, c.fichier);
     Execution r = Lance(avant);
     EXPECT_EQ(r.Boite(), c.boite);
     for (const auto& [e, attendu] : c.valeurs) EXPECT_EQ(Valeur(e), attendu) << e;
@@ -316,7 +306,7 @@ TEST(Grilles, SavedGridLoadsIntoAnotherGrid) {
                   "GRID_SAVE 1, 3, 2, " + f + "\nGRID 2\nGRID_ROW 2, 7\nGRID_LOAD 2, " + f + "\n")
                 .Boite(),
             "");
-  EXPECT_EQ(Lit(dossier + "/g.txt"), "3\r\n2\r\n\r\n\r\nx\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(Lit_Fichier_Test(dossier + "/g.txt"), "3\r\n2\r\n\r\n\r\nx\r\n\r\n\r\n\r\n");
   EXPECT_EQ(Valeur("GRID_READ$(2, 2, 1)"), "x");
   EXPECT_EQ(Valeur("STR$(GRID_NUMBER_ROW(2))"), "7");
   EXPECT_EQ(Valeur("STR$(GRID_NUMBER_COLUMN(2))"), "5");

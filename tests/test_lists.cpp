@@ -50,19 +50,13 @@ std::vector<std::string> Items(int n) {
   return r;
 }
 
-void Ecrit(const std::string& chemin, const std::string& octets) {
-  std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
-  f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-}
-
-
 using Lignes = std::vector<std::string>;
 
 }  // namespace
 
 TEST(Listes, FileAddAppendsTheLinesOfADiskFile) {
   const std::string dossier = Dossier_Temporaire();
-  Ecrit(dossier + "/items.txt", "un\r\ndeux\n\ntrois \xE9\rquatre");
+  Ecrit_Fichier_Test(dossier + "/items.txt", "un\r\ndeux\n\ntrois \xE9\rquatre");
   const std::string f = "\"" + Chemin_Programme(dossier + "/items.txt") + "\"";
   ASSERT_EQ(Lance("MEMO 1\nPRINT_TARGET_IS 1\nPRINT \"avant\"\nLIST 2\nCOMBO 3\nDLIST 4\n"
                   "FILE_ADD 1, " + f + "\nFILE_ADD 2, " + f + "\nFILE_ADD 3, " + f +
@@ -84,7 +78,7 @@ TEST(Listes, FileAddAppendsTheLinesOfADiskFile) {
 
 TEST(Listes, FileAddAfterAMemoTextEndingWithALineBreak) {
   const std::string dossier = Dossier_Temporaire();
-  Ecrit(dossier + "/items.txt", "a\r\nb\r\n");
+  Ecrit_Fichier_Test(dossier + "/items.txt", "a\r\nb\r\n");
   Dossier_Courant ici(dossier);
   ASSERT_EQ(Lance("MEMO 1\nMEMO 2\n").Boite(), "");
   // The memos of the last run stay: one gets a text with a final line break,
@@ -112,8 +106,8 @@ TEST(Listes, FileAddReadsTheProgramsResourceFirst) {
   // the resource wins; another name reads the disk.
   ASSERT_EQ(Lance("LIST 1\nFILE_ADD 1, \"notes.txt\"\n").Boite(), "");
   EXPECT_EQ(Items(1), (Lignes{"r1", "r2"}));
-  Ecrit(dossier + "/notes.txt", "disk\r\n");
-  Ecrit(dossier + "/other.txt", "o\r\n");
+  Ecrit_Fichier_Test(dossier + "/notes.txt", "disk\r\n");
+  Ecrit_Fichier_Test(dossier + "/other.txt", "o\r\n");
   ASSERT_EQ(Lance("DLIST 1\nFILE_ADD 1, \"Notes.Txt\"\nFILE_ADD 1, \"other.txt\"\n").Boite(), "");
   EXPECT_EQ(Items(1), (Lignes{"r1", "r2", "o"}));
 }
@@ -150,7 +144,7 @@ TEST(Listes, FileAddChecksInTheirOrder) {
 
 TEST(Listes, FileAddKeepsASortedStringListSorted) {
   const std::string dossier = Dossier_Temporaire();
-  Ecrit(dossier + "/items.txt", "b\r\nA\r\nc\r\n");
+  Ecrit_Fichier_Test(dossier + "/items.txt", "b\r\nA\r\nc\r\n");
   Dossier_Courant ici(dossier);
   ASSERT_EQ(Lance("DLIST 1\n").Boite(), "");
   TListe_Chaines* d = Objet<TListe_Chaines>(kDLIST, 1);
@@ -171,8 +165,8 @@ TEST(Listes, FileAddKeepsASortedStringListSorted) {
 TEST(Listes, BuiltApplicationReadsItsOwnResource) {
   const std::string dossier = Dossier_Temporaire();
   const std::string outils = MERIDOLAN_TOOLS_DIR;
-  Ecrit(dossier + "/notes.txt", "r1\r\nr2\r\n");
-  Ecrit(dossier + "/prog.bas",
+  Ecrit_Fichier_Test(dossier + "/notes.txt", "r1\r\nr2\r\n");
+  Ecrit_Fichier_Test(dossier + "/prog.bas",
         "DLIST 1\r\nFILE_ADD 1, \"notes.txt\"\r\n"
         "IF ITEM_READ$(1, 2) = \"r2\" THEN TERMINATE\r\n");
   QProcess p;
@@ -296,7 +290,7 @@ TEST(Listes, SortIgnoresCaseAndPutsAccentsBesideTheirLetter) {
 
 TEST(Listes, SortOnKeepsFileAddInOrder) {
   const std::string dossier = Dossier_Temporaire();
-  Ecrit(dossier + "/items.txt", "m\r\nB\r\n\xE9t\xE9\r\n");
+  Ecrit_Fichier_Test(dossier + "/items.txt", "m\r\nB\r\n\xE9t\xE9\r\n");
   Dossier_Courant ici(dossier);
   Verifie_Items(Pour_Chaque_Liste(
       {"LIST", "COMBO", "DLIST"},

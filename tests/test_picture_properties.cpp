@@ -67,18 +67,6 @@ Rvb Pixel_Lu(int n, int x, int y) {
   return {Entier("COLOR_PIXEL_RED" + a), Entier("COLOR_PIXEL_GREEN" + a), Entier("COLOR_PIXEL_BLUE" + a)};
 }
 
-void Ecrit(const std::string& chemin, const std::string& octets) {
-  std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
-  f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-}
-
-std::string Lit(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // The bytes of a picture of w x h pixels in a file format, coloured by f (0xRRGGBB).
 std::string Octets_Image(int w, int h, const char* format, const std::function<QRgb(int, int)>& f) {
   QImage i(w, h, QImage::Format_RGB32);
@@ -94,7 +82,6 @@ std::string Octets_Image(int w, int h, const char* format, const std::function<Q
 std::string Bmp_Uni(int w, int h, QRgb c = 0x336699) {
   return Octets_Image(w, h, "BMP", [c](int, int) { return c; });
 }
-
 
 const std::string k46 = "(46) Not correct expression in OBJECT number : *";
 const std::string k52 = "(52) Not correct string expression : *";
@@ -218,7 +205,7 @@ TEST(Proprietes_Images, DialogAndFileChecksInTheirOrder) {
 TEST(Proprietes_Images, TextSetsTheTextOfEditsMemosAndCombos) {
   const std::string dossier = Dossier_Temporaire();
   Dossier_Courant ici(dossier);
-  Ecrit(dossier + "/un.txt", "un\r\n");
+  Ecrit_Fichier_Test(dossier + "/un.txt", "un\r\n");
   ASSERT_EQ(Lance("EDIT 1\nMEMO 2\nCOMBO 3\nTEXT 1, \"caf\" + CHR$(233)\n"
                   "TEXT 2, \"a\" + CHR$(13) + CHR$(10) + \"b\" + CHR$(13) + CHR$(10) + \"c\"\n"
                   "FILE_LOAD 3, \"un.txt\"\nTEXT 3, \"deux\"\n")
@@ -386,18 +373,18 @@ TEST(Proprietes_Images, ListFilesRoundTripFromDiskAndFromTheExecutable) {
   // Lines end at CR LF, LF or CR; Windows-1252 text is kept byte for byte.
   const std::string lu = "un\r\ndeux\n\ntrois \xE9\rquatre";
   const std::string ecrit = "un\r\ndeux\r\n\r\ntrois \xE9\r\nquatre\r\n";
-  Ecrit(dossier + "/items.txt", lu);
+  Ecrit_Fichier_Test(dossier + "/items.txt", lu);
   Executable_Avec_Ressources exe(dossier, {{"NOTES.TXT", lu}});
   // The resource wins over a disk file of the same name.
-  Ecrit(dossier + "/notes.txt", "disque\r\n");
-  Ecrit(dossier + "/avant.txt", "avant\r\nencore\r\n");
+  Ecrit_Fichier_Test(dossier + "/notes.txt", "disque\r\n");
+  Ecrit_Fichier_Test(dossier + "/avant.txt", "avant\r\nencore\r\n");
   for (const char* creation : {"MEMO", "COMBO", "LIST", "DLIST"}) {
     for (const char* source : {"items.txt", "Notes.Txt"}) {
       // What was there before is replaced.
       const std::string programme = std::string(creation) + " 1\nFILE_LOAD 1, \"avant.txt\"\nFILE_LOAD 1, \"" +
                                     source + "\"\nFILE_SAVE 1, \"copie.txt\"\n";
       ASSERT_EQ(Lance(programme).Boite(), "") << programme;
-      EXPECT_EQ(Lit(dossier + "/copie.txt"), ecrit) << programme;
+      EXPECT_EQ(Lit_Fichier_Test(dossier + "/copie.txt"), ecrit) << programme;
       EXPECT_EQ(Entier("COUNT(1)"), 5) << programme;
     }
   }
@@ -406,9 +393,9 @@ TEST(Proprietes_Images, ListFilesRoundTripFromDiskAndFromTheExecutable) {
 TEST(Proprietes_Images, APictureTakesTheSizeOfTheFileItLoads) {
   const std::string dossier = Dossier_Temporaire();
   Dossier_Courant ici(dossier);
-  Ecrit(dossier + "/disque.bmp", Bmp_Uni(40, 30));
-  Ecrit(dossier + "/large.bmp", Bmp_Uni(200, 10, 0x646464));
-  Ecrit(dossier + "/photo.jpg", Octets_Image(24, 16, "JPEG", [](int, int) { return 0xFFFFFFu; }));
+  Ecrit_Fichier_Test(dossier + "/disque.bmp", Bmp_Uni(40, 30));
+  Ecrit_Fichier_Test(dossier + "/large.bmp", Bmp_Uni(200, 10, 0x646464));
+  Ecrit_Fichier_Test(dossier + "/photo.jpg", Octets_Image(24, 16, "JPEG", [](int, int) { return 0xFFFFFFu; }));
   Executable_Avec_Ressources exe(dossier, {{"RES.BMP", Bmp_Uni(50, 20), "BITMAP"},
                                            {"RES.JPG", Octets_Image(12, 8, "JPEG", [](int, int) { return 0u; }), "JPEG"}});
   struct Cas {
@@ -450,14 +437,14 @@ TEST(Proprietes_Images, APictureTakesTheSizeOfTheFileItLoads) {
 TEST(Proprietes_Images, APictureIsSavedInTheFormatOfItsGraphic) {
   const std::string dossier = Dossier_Temporaire();
   Dossier_Courant ici(dossier);
-  Ecrit(dossier + "/photo.jpg", Octets_Image(24, 16, "JPEG", [](int, int) { return 0xFFFFFFu; }));
+  Ecrit_Fichier_Test(dossier + "/photo.jpg", Octets_Image(24, 16, "JPEG", [](int, int) { return 0xFFFFFFu; }));
   // A created picture is a bitmap; after a .JPG it is a JPEG, drawn on all
   // the same; the suffix of the saved name does not matter.
   ASSERT_EQ(Lance("PICTURE 1\nFILE_SAVE 1, \"neuve.jpg\"\nPICTURE 2\nFILE_LOAD 2, \"photo.jpg\"\n"
                   "2D_TARGET_IS 2\n2D_FILL_COLOR 0, 0, 0\n2D_RECTANGLE 0, 0, 12, 16\nFILE_SAVE 2, \"copie.bmp\"\n")
                 .Boite(),
             "");
-  const std::string neuve = Lit(dossier + "/neuve.jpg"), copie = Lit(dossier + "/copie.bmp");
+  const std::string neuve = Lit_Fichier_Test(dossier + "/neuve.jpg"), copie = Lit_Fichier_Test(dossier + "/copie.bmp");
   EXPECT_EQ(neuve.substr(0, 2), "BM");
   EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(neuve), "BMP").size(), QSize(105, 105));
   ASSERT_GE(copie.size(), 2u);
@@ -471,11 +458,11 @@ TEST(Proprietes_Images, APictureIsSavedInTheFormatOfItsGraphic) {
 TEST(Proprietes_Images, AFailedSaveKeepsTheFileThatWasThere) {
   const std::string dossier = Dossier_Temporaire();
   Dossier_Courant ici(dossier);
-  Ecrit(dossier + "/garde.bmp", "ancien");
+  Ecrit_Fichier_Test(dossier + "/garde.bmp", "ancien");
   for (const char* programme : {"PICTURE 1\nWIDTH 1, 0\nFILE_SAVE 1, \"garde.bmp\"",
                                 "IMAGE 1\nFILE_SAVE 1, \"garde.bmp\""}) {
     EXPECT_EQ(Lance(programme).Boite(), E(105, programme[0] == 'P' ? 3 : 2)) << programme;
-    EXPECT_EQ(Lit(dossier + "/garde.bmp"), "ancien") << programme;
+    EXPECT_EQ(Lit_Fichier_Test(dossier + "/garde.bmp"), "ancien") << programme;
   }
 }
 
@@ -483,11 +470,11 @@ TEST(Proprietes_Images, ButtonGlyphsScenesImagesAndViewersLoadTheirFiles) {
   const std::string dossier = Dossier_Temporaire();
   Dossier_Courant ici(dossier);
   // Red lower-left corner: that colour becomes transparent.
-  Ecrit(dossier + "/glyphe.bmp",
+  Ecrit_Fichier_Test(dossier + "/glyphe.bmp",
         Octets_Image(16, 16, "BMP", [](int x, int y) { return x < 2 && y > 13 ? 0xFF0000u : 0x0000FFu; }));
-  Ecrit(dossier + "/etats.bmp", Bmp_Uni(32, 16));
-  Ecrit(dossier + "/fond.bmp", Bmp_Uni(30, 20, 0x00FF00));
-  Ecrit(dossier + "/page.htm", "<html><body><p>Bonjour \xE9t\xE9</p></body></html>");
+  Ecrit_Fichier_Test(dossier + "/etats.bmp", Bmp_Uni(32, 16));
+  Ecrit_Fichier_Test(dossier + "/fond.bmp", Bmp_Uni(30, 20, 0x00FF00));
+  Ecrit_Fichier_Test(dossier + "/page.htm", "<html><body><p>Bonjour \xE9t\xE9</p></body></html>");
   ASSERT_EQ(Lance("BUTTON_PICTURE 1\nFILE_LOAD 1, \"glyphe.bmp\"\nBUTTON_PICTURE 2\nFILE_LOAD 2, \"etats.bmp\"\n"
                   "SCENE2D 3\nFILE_LOAD 3, \"fond.bmp\"\nSPRITE 1\nSPRITE_FILE_LOAD 1, \"glyphe.bmp\"\n"
                   "FILE_SAVE 3, \"scene.bmp\"\nIMAGE 4\nFILE_LOAD 4, \"fond.bmp\"\nFILE_SAVE 4, \"image.bmp\"\n"

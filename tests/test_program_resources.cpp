@@ -15,11 +15,6 @@
 
 namespace {
 
-void Ecrit(const std::string& chemin, const std::string& octets) {
-  std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
-  f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-}
-
 class RessourcesProgramme : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,8 +62,8 @@ TEST_F(RessourcesProgramme, TableIsReadOnceUntilTheExecutableIsNamedAgain) {
 }
 
 TEST_F(RessourcesProgramme, ResourceFirstThenTheDisk) {
-  Ecrit(dossier_ + "/notes.txt", "from the disk");
-  Ecrit(dossier_ + "/disk.txt", "only on disk");
+  Ecrit_Fichier_Test(dossier_ + "/notes.txt", "from the disk");
+  Ecrit_Fichier_Test(dossier_ + "/disk.txt", "only on disk");
   const std::string nom = Chemin_Programme(dossier_);  // "C:\...\folder"
   std::string octets;
   EXPECT_TRUE(Resource("notes.txt", kRessource_Texte, octets));
