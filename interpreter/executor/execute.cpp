@@ -1,5 +1,6 @@
 // Execute_Instruction: set-up, keyword recognition, argument templates and
 // dispatch to the one block of the command code.
+#include <cstring>
 #include <array>
 #include <iterator>
 #include <memory>
@@ -105,6 +106,15 @@ void Enregistre_Bloc(int32_t code, Bloc_Instruction bloc) {
     g_bloc_utilisateur = bloc;
   else if (code > 0 && code < kCode_Max)
     Blocs()[code] = bloc;
+}
+
+void Enregistre_Blocs_Par_Forme(std::initializer_list<Bloc_Par_Forme> blocs) {
+  for (const Bloc_Par_Forme& b : blocs)
+    for (int i = 0; i < kNombre_Mots_Cles; ++i)
+      if (std::strcmp(kMots_Cles[i].forme, b.forme) == 0) {
+        Enregistre_Bloc(kMots_Cles[i].code, b.bloc);
+        break;
+      }
 }
 
 bool Bloc_Disponible(int32_t code) {

@@ -2,6 +2,7 @@
 // The statement executor: keyword recognition, argument templates and the
 // dispatch of one handler per command code.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "interpreter/core/dobjos.h"
@@ -30,6 +31,14 @@ constexpr int32_t kCode_Commande_Utilisateur = 99999;
 
 // Registers the block of a command code (each statement family registers its own).
 void Enregistre_Bloc(int32_t code, Bloc_Instruction bloc);
+// Registers each block under the command code of its keyword form, as the
+// keyword table spells it ("FONT_SIZE ", "SHOW_ALL"); a form not in the
+// table registers nothing.
+struct Bloc_Par_Forme {
+  const char* forme;
+  Bloc_Instruction bloc;
+};
+void Enregistre_Blocs_Par_Forme(std::initializer_list<Bloc_Par_Forme> blocs);
 // True when a command code has a block (every family registered first).
 bool Bloc_Disponible(int32_t code);
 

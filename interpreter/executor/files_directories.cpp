@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -226,19 +225,10 @@ void Bloc_FILE_ARCHIVE_OFF() { Attribut(kAttribut_Archive, false); }
 void Bloc_FILE_READ_ONLY() { Attribut(kAttribut_Lecture_Seule, true); }
 void Bloc_FILE_READ_ONLY_OFF() { Attribut(kAttribut_Lecture_Seule, false); }
 
-int32_t Code_De(const char* forme) {
-  for (int i = 0; i < kNombre_Mots_Cles; ++i)
-    if (std::strcmp(kMots_Cles[i].forme, forme) == 0) return kMots_Cles[i].code;
-  return 0;
-}
-
 }  // namespace
 
 void Enregistre_Blocs_Fichiers_Dossiers() {
-  static const struct {
-    const char* forme;
-    Bloc_Instruction bloc;
-  } blocs[] = {
+  Enregistre_Blocs_Par_Forme({
       {"DIR_MAKE ", Bloc_DIR_MAKE},
       {"DIR_CHANGE ", Bloc_DIR_CHANGE},
       {"DIR_REMOVE ", Bloc_DIR_REMOVE},  // RMDIR has the same code
@@ -255,6 +245,5 @@ void Enregistre_Blocs_Fichiers_Dossiers() {
       {"FILE_ARCHIVE_OFF ", Bloc_FILE_ARCHIVE_OFF},
       {"FILE_READ_ONLY ", Bloc_FILE_READ_ONLY},
       {"FILE_READ_ONLY_OFF ", Bloc_FILE_READ_ONLY_OFF},
-  };
-  for (const auto& b : blocs) Enregistre_Bloc(Code_De(b.forme), b.bloc);
+  });
 }

@@ -14,7 +14,6 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -326,12 +325,6 @@ void Bloc_CURSOR_HOURGLASS() { Curseur(Qt::WaitCursor, false); }
 void Bloc_CURSOR_NOPARKING() { Curseur(Qt::ForbiddenCursor, false); }
 void Bloc_CURSOR_POINT() { Curseur(Qt::PointingHandCursor, false); }
 
-int32_t Code_De(const char* forme) {
-  for (int i = 0; i < kNombre_Mots_Cles; ++i)
-    if (std::strcmp(kMots_Cles[i].forme, forme) == 0) return kMots_Cles[i].code;
-  return 0;
-}
-
 }  // namespace
 
 void Curseur_Creation(int32_t type, QObject* objet) {
@@ -343,10 +336,7 @@ void Curseur_Creation(int32_t type, QObject* objet) {
 }
 
 void Enregistre_Blocs_Polices_Curseurs() {
-  static const struct {
-    const char* forme;
-    Bloc_Instruction bloc;
-  } blocs[] = {
+  Enregistre_Blocs_Par_Forme({
       {"FONT_SIZE ", Bloc_FONT_SIZE},
       {"FONT_NAME ", Bloc_FONT_NAME},
       {"FONT_COLOR ", Bloc_FONT_COLOR},
@@ -369,6 +359,5 @@ void Enregistre_Blocs_Polices_Curseurs() {
       {"CURSOR_HOURGLASS ", Bloc_CURSOR_HOURGLASS},
       {"CURSOR_NOPARKING ", Bloc_CURSOR_NOPARKING},
       {"CURSOR_POINT ", Bloc_CURSOR_POINT},
-  };
-  for (const auto& b : blocs) Enregistre_Bloc(Code_De(b.forme), b.bloc);
+  });
 }

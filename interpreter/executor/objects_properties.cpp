@@ -30,7 +30,6 @@
 #include <QTextBrowser>
 #include <QCheckBox>
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "common/erreur_externe.h"
@@ -934,13 +933,6 @@ void Bloc_CARET_POSITION() {
   Selectionne(n, position, 0);
 }
 
-// The command code of a keyword form of the table.
-int32_t Code_De(const char* forme) {
-  for (int i = 0; i < kNombre_Mots_Cles; ++i)
-    if (std::strcmp(kMots_Cles[i].forme, forme) == 0) return kMots_Cles[i].code;
-  return 0;
-}
-
 }  // namespace
 
 void Aligne_Sur_Parent(QWidget* w) {
@@ -952,10 +944,7 @@ void Annule_Plein_Espace(QWidget* w) {
 }
 
 void Enregistre_Blocs_Proprietes() {
-  static const struct {
-    const char* forme;
-    Bloc_Instruction bloc;
-  } blocs[] = {
+  Enregistre_Blocs_Par_Forme({
       {"TOP ", Bloc_TOP},
       {"LEFT ", Bloc_LEFT},
       {"WIDTH ", Bloc_WIDTH},
@@ -995,8 +984,7 @@ void Enregistre_Blocs_Proprietes() {
       {"STRETCH_OFF ", Bloc_STRETCH_OFF},
       {"SELECT_TEXT ", Bloc_SELECT_TEXT},
       {"CARET_POSITION ", Bloc_CARET_POSITION},
-  };
-  for (const auto& b : blocs) Enregistre_Bloc(Code_De(b.forme), b.bloc);
+  });
   Enregistre_Blocs_Textes();
   Enregistre_Blocs_Couleurs();
   Enregistre_Blocs_Fichiers_Objets();
