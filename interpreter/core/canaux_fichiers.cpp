@@ -1,6 +1,9 @@
 // The files of the text and binary channels.
 #include "interpreter/core/canaux_fichiers.h"
 
+#include <cstring>
+
+#include "common/erreur_externe.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/unit1.h"
 
@@ -80,4 +83,15 @@ std::string Lit_Hexa(Fichier_Octets& f, int32_t c) {
     texte.push_back(kChiffres[o & 15]);
   }
   return texte;
+}
+
+bool Nom_Fichier_Ouvert(const std::vector<Tableau_Fichiers>& table, int32_t capacite,
+                        const std::string& nom) {
+  for (int32_t i = 1; i <= capacite; ++i)
+    if (table[static_cast<size_t>(i)].Nom_Fichier == nom) return true;
+  return false;
+}
+
+void Echec_Ouverture(const char* quoi, const std::string& nom, int erreur) {
+  throw Erreur_Externe(std::string(quoi) + " \"" + nom + "\" : " + std::strerror(erreur));
 }

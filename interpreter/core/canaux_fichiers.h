@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/core/dnoyau.h"
 #include "platform/fichier_octets.h"
 
 // Indexed like the channel tables; null or closed when the channel is free.
@@ -24,6 +25,14 @@ void Ferme_Canaux_Fichiers();
 // above the capacity.
 void Agrandit_Canaux_Texte(int32_t n);
 void Agrandit_Canaux_Binaires(int32_t n);
+
+// True when a channel of a table (1 to its capacity) has the file open by
+// that name, as the program wrote it (exact and case-sensitive).
+bool Nom_Fichier_Ouvert(const std::vector<Tableau_Fichiers>& table, int32_t capacite,
+                        const std::string& nom);
+// The external error of an open that failed: what was tried ("Cannot open
+// file", "Cannot create file"), the file's name and the system's reason.
+[[noreturn]] void Echec_Ouverture(const char* quoi, const std::string& nom, int erreur);
 
 // Text reading: a line ends at LF or CR LF (a lone CR is a character). The
 // rest of the current line, passing its end or not; "" at the end of the file.

@@ -54,8 +54,10 @@ void Ouvre_Binaire(bool ecriture) {
   bool faute;
   const std::string nom = Chaine(Form1->Parametre2, faute);
   if (faute) { Erreur_Execution(52); return; }
-  for (int32_t i = 1; i <= Form1->Capacite_Fichiers_Binaires; ++i)
-    if (Table_Fichiers_Binaires[static_cast<size_t>(i)].Nom_Fichier == nom) { Erreur_Execution(122); return; }
+  if (Nom_Fichier_Ouvert(Table_Fichiers_Binaires, Form1->Capacite_Fichiers_Binaires, nom)) {
+    Erreur_Execution(122);
+    return;
+  }
   auto flux = std::make_unique<Fichier_Octets>();
   std::string chemin;
   int erreur = ENOENT;
@@ -66,8 +68,7 @@ void Ouvre_Binaire(bool ecriture) {
              (ecriture && flux->Ouvre(chemin, Ouverture::Creation, erreur));
   }
   if (!ouvert)  // the channel stays free
-    throw Erreur_Externe(std::string(ecriture ? "Cannot create file" : "Cannot open file") + " \"" + nom +
-                         "\" : " + std::strerror(erreur));
+    Echec_Ouverture(ecriture ? "Cannot create file" : "Cannot open file", nom, erreur);
   Table_Fichiers_Binaires[static_cast<size_t>(n)] = {ecriture ? "W" : "R", nom};
   Flux_Binaires[static_cast<size_t>(n)] = std::move(flux);
 }

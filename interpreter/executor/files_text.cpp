@@ -45,10 +45,6 @@ bool Canal_Texte(const char* mode, int32_t& n) {
 
 Fichier_Octets& Fichier(int32_t n) { return *Fichiers_Texte[static_cast<size_t>(n)]; }
 
-[[noreturn]] void Echec_Ouverture(const char* quoi, const std::string& nom, int erreur) {
-  throw Erreur_Externe(std::string(quoi) + " \"" + nom + "\" : " + std::strerror(erreur));
-}
-
 void Ouvre_Texte(Ouverture ouverture) {
   int32_t n = 0;
   if (!Numero_Canal(kCanal_Maximum, n)) return;
@@ -57,8 +53,10 @@ void Ouvre_Texte(Ouverture ouverture) {
   bool faute;
   const std::string nom = Chaine(Form1->Parametre2, faute);
   if (faute) { Erreur_Execution(52); return; }
-  for (int32_t i = 1; i <= Form1->Capacite_Fichiers_Texte; ++i)
-    if (Table_Fichiers_Texte[static_cast<size_t>(i)].Nom_Fichier == nom) { Erreur_Execution(122); return; }
+  if (Nom_Fichier_Ouvert(Table_Fichiers_Texte, Form1->Capacite_Fichiers_Texte, nom)) {
+    Erreur_Execution(122);
+    return;
+  }
   auto fichier = std::make_unique<Fichier_Octets>();
   std::string chemin;
   int erreur = ENOENT;
