@@ -44,21 +44,11 @@ class Couche_Enregistreuse : public Couche_Plateforme {
   std::deque<std::optional<std::string>> saisies, fichiers;
   bool Boite_Saisie(const std::string& titre, const std::string& invite, std::string& texte) override {
     if (courante) courante->saisies.push_back({titre, invite, texte});
-    if (saisies.empty()) return false;
-    std::optional<std::string> r = saisies.front();
-    saisies.pop_front();
-    if (!r) return false;
-    texte = *r;
-    return true;
+    return Reponse_Suivante(saisies, texte);
   }
   bool Dialogue_Fichier(QFileDialog&, std::string& chemin) override {
     if (courante) ++courante->dialogues_fichier;
-    if (fichiers.empty()) return false;
-    std::optional<std::string> r = fichiers.front();
-    fichiers.pop_front();
-    if (!r) return false;
-    chemin = *r;
-    return true;
+    return Reponse_Suivante(fichiers, chemin);
   }
   void Terminer_Application() override {
     if (courante) courante->terminaison = true;
@@ -71,6 +61,15 @@ Couche_Enregistreuse& Couche() {
 }
 
 }  // namespace
+
+bool Reponse_Suivante(std::deque<std::optional<std::string>>& file, std::string& valeur) {
+  if (file.empty()) return false;
+  std::optional<std::string> r = std::move(file.front());
+  file.pop_front();
+  if (!r) return false;
+  valeur = std::move(*r);
+  return true;
+}
 
 std::string Execution::Boite() const {
   EXPECT_LE(boites.size(), 1u) << "several boxes, the second: " << boites[1].texte;

@@ -55,6 +55,10 @@ struct Options_Execution {
   std::deque<std::optional<std::string>> fichiers = {};
 };
 
+// Takes the next answer of a queue of dialog answers: false when the queue
+// is empty or the answer is a cancel (nullopt), else `valeur` receives it.
+bool Reponse_Suivante(std::deque<std::optional<std::string>>& file, std::string& valeur);
+
 // The program's lines are separated by '\n' (or "\r\n").
 Execution Lance(const std::string& programme, Options_Execution options = {});
 

@@ -56,12 +56,7 @@ class Couche_Editeur : public Couche_Plateforme {
   bool Dialogue_Fichier(QFileDialog& d, std::string& chemin) override {
     QStringList choisis = d.selectedFiles();
     proposes.push_back(choisis.isEmpty() ? std::string() : Vers_1252(QFileInfo(choisis.front()).fileName()));
-    if (fichiers.empty()) return false;
-    std::optional<std::string> r = fichiers.front();
-    fichiers.pop_front();
-    if (!r) return false;
-    chemin = *r;
-    return true;
+    return Reponse_Suivante(fichiers, chemin);
   }
   void Terminer_Application() override { terminaison = true; }
 };
