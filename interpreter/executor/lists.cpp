@@ -142,13 +142,20 @@ void Ajoute_Items(int32_t n, const std::vector<std::string>& lignes) {
         else l->addItems(textes);
         return;
       }
-      // A list kept sorted puts each new line in its place.
-      std::vector<std::string> presentes = Lignes_Items(n);
+      // A list kept sorted puts each new line in its place, after the items
+      // equal to it, found by halving on the items themselves.
+      const auto texte = [c, l](int i) {
+        return Vers_1252(c != nullptr ? c->itemText(i) : l->item(i)->text());
+      };
       for (const std::string& t : lignes) {
-        const size_t i = Place_Triee(presentes, t);
-        presentes.insert(presentes.begin() + static_cast<std::ptrdiff_t>(i), t);
-        if (c != nullptr) c->insertItem(static_cast<int>(i), Depuis_1252(t));
-        else l->insertItem(static_cast<int>(i), Depuis_1252(t));
+        int debut = 0, fin = c != nullptr ? c->count() : l->count();
+        while (debut < fin) {
+          const int milieu = debut + (fin - debut) / 2;
+          if (Avant(t, texte(milieu))) fin = milieu;
+          else debut = milieu + 1;
+        }
+        if (c != nullptr) c->insertItem(debut, Depuis_1252(t));
+        else l->insertItem(debut, Depuis_1252(t));
       }
       return;
     }
@@ -248,8 +255,20 @@ void Bloc_ITEM_ADD() {
   Ajoute_Items(n, {texte});
 }
 
-// The number of items of object n.
-size_t Nombre_Items(int32_t n) { return Lignes_Items(n).size(); }
+// The number of items of object n, counted as Lignes_Items counts them
+// without copying the texts (a memo's empty last block is no line).
+size_t Nombre_Items(int32_t n) {
+  QObject* o = Registre_Objets[static_cast<size_t>(n)].Instance;
+  if (auto* m = qobject_cast<QPlainTextEdit*>(o)) {
+    const QTextDocument* d = m->document();
+    const int blocs = d->blockCount();
+    return static_cast<size_t>(d->lastBlock().length() <= 1 ? blocs - 1 : blocs);
+  }
+  if (auto* c = qobject_cast<QComboBox*>(o)) return static_cast<size_t>(c->count());
+  if (auto* l = qobject_cast<QListWidget*>(o)) return static_cast<size_t>(l->count());
+  if (auto* d = qobject_cast<TListe_Chaines*>(o)) return d->Lignes.size();
+  return 0;
+}
 
 // The fault of an index outside a list, as the platform's lists raise it
 // (0-based index).
