@@ -9,7 +9,8 @@ PKGS=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libfluidsynth-dev timgm6mb-soundfont
   libqt6opengl6-dev libqt6openglwidgets6 libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-  libassimp-dev libzip-dev zlib1g-dev
+  libassimp-dev libzip-dev zlib1g-dev libffi-dev
+  pulseaudio xdg-utils unzip
   libqscintilla2-qt6-dev
   xvfb xauth fonts-dejavu-core
 )
