@@ -245,8 +245,9 @@ TEST_F(FunctionsSystem, ParallelPort) {
   Verifie({
       {"PARALLEL_INP(1000.4)", "!PORT number out of range", "!Num\xE9ro de PORT hors limites"},
       {"PARALLEL_INP(-0.4)", "!PORT number out of range", "!Num\xE9ro de PORT hors limites"},
-      {"PARALLEL_INP(999.6)", "#Fonction non disponible : PARALLEL_INP"},
-      {"PARALLEL_INP(0)", "#Fonction non disponible : PARALLEL_INP"},
+      // No port is claimed: no number is a register.
+      {"PARALLEL_INP(999.6)", "!PORT number out of range", "!Num\xE9ro de PORT hors limites"},
+      {"PARALLEL_INP(0)", "!PORT number out of range", "!Num\xE9ro de PORT hors limites"},
   });
 }
 

@@ -148,13 +148,13 @@ struct Tableau_Librairie {
   void* Module = nullptr;
 };
 struct Tableau_Extension {  // a user-declared command or function
-  std::string Nom;
-  int32_t Librairie = 0;
-  std::string Nom_Externe;
+  std::string Nom_Fichier;   // the slot's file name when it was declared
+  int32_t Librairie = 0;     // its library slot
+  std::string Nom;           // upper-cased
+  std::string Nom_Externe;   // the entry point, as written
+  std::string Types;         // argument letters: I, R, S
   int32_t Nombre_Arguments = 0;
-  std::string Types;
-  int32_t Convention = 0;
-  int32_t Numero = 0;
+  std::string Convention;    // "STDCALL" or "CDECL"
 };
 extern std::vector<Tableau_Librairie> Table_Librairies;
 extern std::vector<Tableau_Extension> Table_Commandes_Librairie;
@@ -163,14 +163,21 @@ extern int32_t Nombre_Commandes_Librairie, Index_Commande_Courante;
 extern int32_t Nombre_Fonctions_Librairie, Index_Fonction_Courante;
 // Frees the module of a library slot whose loaded flag is 1 and clears the flag.
 void Libere_Librairie(int slot);
-// Frees a loaded module (DLL_ON, the parallel port library).
+// Frees every loaded slot, 0 and those above 10 included (the run reset,
+// CHAIN, the closing of the main form): no library's state outlives its run.
+void Libere_Toutes_Librairies();
+// Frees a loaded module (DLL_ON).
 void Libere_Module(void* module);
 
 // DLL_ON, the parallel port, MIDI.
 extern uint8_t DLL_Chargee;
 extern void* Module_DLL;
 extern uint8_t Port_Parallele_Ouvert;
-extern void* Module_Inpout32;
+// Releases the claimed parallel ports and clears Port_Parallele_Ouvert.
+void Ferme_Port_Parallele();
+// PARALLEL_INP's read of a port whose number is in range: false when it is no
+// register of a claimed port.
+bool Parallel_Read(int32_t port, int32_t& valeur);
 extern uint8_t Midi_Actif;
 
 // Sizes every DNoyau table to its capacity + 1 (called by Dimensionne_Tableaux_Dynamiques).

@@ -1,11 +1,11 @@
 // DNoyau: the block tables, return stacks, file channels and library tables,
 // and their sizing.
-#include <dlfcn.h>
-
 #include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/unit1.h"
+#include "platform/librairies.h"
+#include "platform/port_parallele.h"
 
 std::vector<Tableau_Blocs_If> Table_Blocs_If;
 int32_t Nombre_Blocs_If = 0;
@@ -46,7 +46,6 @@ int32_t Nombre_Fonctions_Librairie = 0, Index_Fonction_Courante = 0;
 uint8_t DLL_Chargee = 0;
 void* Module_DLL = nullptr;
 uint8_t Port_Parallele_Ouvert = 0;
-void* Module_Inpout32 = nullptr;
 uint8_t Midi_Actif = 0;
 
 namespace {
@@ -97,16 +96,25 @@ bool Empile_Retour(int32_t index) {
   return true;
 }
 
-void Libere_Module(void* module) {
-  if (module != nullptr) dlclose(module);
-}
+void Libere_Module(void* module) { Ferme_Librairie(module); }
 
 void Libere_Librairie(int slot) {
-  if (slot < 1 || static_cast<size_t>(slot) >= Table_Librairies.size()) return;
+  if (slot < 0 || static_cast<size_t>(slot) >= Table_Librairies.size()) return;
   Tableau_Librairie& l = Table_Librairies[static_cast<size_t>(slot)];
   if (l.Chargee == 1) {
     Libere_Module(l.Module);
     l.Module = nullptr;
     l.Chargee = 0;
   }
+}
+
+void Libere_Toutes_Librairies() {
+  for (size_t i = 0; i < Table_Librairies.size(); ++i) Libere_Librairie(static_cast<int>(i));
+}
+
+bool Parallel_Read(int32_t port, int32_t& valeur) { return Port_Parallele().Lit(port, valeur); }
+
+void Ferme_Port_Parallele() {
+  Port_Parallele().Ferme();
+  Port_Parallele_Ouvert = 0;
 }

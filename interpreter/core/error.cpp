@@ -84,6 +84,11 @@ bool Erreur_Execution(int32_t n) {
   return true;
 }
 
+void Erreur_Execution_Dans_Evaluation(int32_t n) {
+  Erreur_Execution(n);
+  throw Erreur_Rapportee{Form1->Ligne_Courante};
+}
+
 bool Erreur_Structure(int32_t n) {
   TForm1& f = *Form1;
   Choisit_Message(Texte_Erreur_Structure(n, Langue));

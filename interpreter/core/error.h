@@ -13,6 +13,15 @@ extern int32_t Ligne_Sur_Erreur;
 // Always true; the caller leaves the statement at once.
 bool Erreur_Execution(int32_t n);
 bool Erreur_Structure(int32_t n);
+// A run-time error raised inside an evaluation (a library that cannot be
+// loaded): reported as Erreur_Execution does, then the statement is left by
+// Erreur_Rapportee, which Execute_Instruction takes, so that the statement
+// adds no error of its own. Ligne: where the program goes on (the error
+// handler's line after a diversion).
+struct Erreur_Rapportee {
+  int32_t Ligne;
+};
+[[noreturn]] void Erreur_Execution_Dans_Evaluation(int32_t n);
 void Rapporte_Erreur(const std::string& message, const std::string& ligne);
 // The object-capacity report, without diversion or trace.
 void Rapporte_Capacite_Objets();
@@ -48,6 +57,8 @@ template <class F>
 void Sous_Gestionnaire_Exceptions(F&& f) {
   try {
     f();
+  } catch (const Erreur_Rapportee&) {
+    // Already reported; the statement has ended.
   } catch (const Erreur_Externe& e) {
     Application_Exception(e.what());
   } catch (const std::exception& e) {

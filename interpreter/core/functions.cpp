@@ -1,6 +1,7 @@
 // What the function families share: the detail texts of their faults, the
 // object-argument checks and the registration of every family.
 #include "interpreter/core/functions.h"
+#include "interpreter/core/librairies_programme.h"
 
 #include <array>
 
@@ -84,6 +85,7 @@ void Installe_Fonctions() {
     Enregistre_Fonctions_Mathematiques();
     Enregistre_Fonctions_Objets();
     Enregistre_Fonctions_Systeme();
+    Reducteur_Fonction_Librairie = Reduit_Fonction_Librairie;
     return true;
   }();
   (void)fait;

@@ -14,7 +14,6 @@
 //                 MESSAGE_{WARNING,ERROR,INFORMATION,CONFIRMATION}_{OK,YES_NO}
 //   F(T,T,T)      MESSAGE_INPUT
 //   F(T,N...)     DLL_CALL1 .. DLL_CALL6
-#include <dlfcn.h>
 
 #include <QFile>
 #include <QStorageInfo>
@@ -31,6 +30,7 @@
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 #include "platform/dialogs.h"
+#include "platform/librairies.h"
 #include "platform/paths.h"
 
 namespace {
@@ -155,7 +155,11 @@ bool Fonction_PARALLEL_INP(Appel_Fonction& a) {
   const long double port = a.Reel(1);
   if (Port_Parallele_Ouvert == 0) return Echec_Fonction(D::Port_Ferme);
   if (port < 0 || port > 1000) return Echec_Fonction(D::Port_Hors_Limites);  // before rounding
-  Non_Disponible(a.Nom);
+  int32_t valeur = 0;
+  if (!Parallel_Read(static_cast<int32_t>(Arrondi(port)), valeur))
+    return Echec_Fonction(D::Port_Hors_Limites);  // no register of a claimed port
+  a.Resultat_Entier(valeur);
+  return true;
 }
 
 // ---------------------------------------------------------------- sprites
@@ -333,26 +337,15 @@ bool Fonction_DLL_CALL(Appel_Fonction& a) {
   for (int i = 0; i < k && i < 6; ++i) v[i] = a.Entier(i + 2);  // a fraction raises
   if (DLL_Chargee == 0) return Echec_Fonction(D::Pas_De_DLL);
   const std::string& nom = a.Texte(1);
-  void* adresse = nullptr;
-  if (Module_DLL != nullptr && nom.find('\0') == std::string::npos) adresse = dlsym(Module_DLL, nom.c_str());
+  void* adresse = Point_Entree(Module_DLL, nom);
   if (adresse == nullptr) {
     Echec_Fonction(D::Erreur_Fonction);
     a.Resultat_Entier(0);
     return true;
   }
-  using I = int32_t;
   int32_t r = 0;
-  switch (k) {
-    case 0: r = reinterpret_cast<I (*)()>(adresse)(); break;
-    case 1: r = reinterpret_cast<I (*)(I)>(adresse)(v[0]); break;
-    case 2: r = reinterpret_cast<I (*)(I, I)>(adresse)(v[0], v[1]); break;
-    case 3: r = reinterpret_cast<I (*)(I, I, I)>(adresse)(v[0], v[1], v[2]); break;
-    case 4: r = reinterpret_cast<I (*)(I, I, I, I)>(adresse)(v[0], v[1], v[2], v[3]); break;
-    case 5: r = reinterpret_cast<I (*)(I, I, I, I, I)>(adresse)(v[0], v[1], v[2], v[3], v[4]); break;
-    default:
-      r = reinterpret_cast<I (*)(I, I, I, I, I, I)>(adresse)(v[0], v[1], v[2], v[3], v[4], v[5]);
-      break;
-  }
+  if (!Appelle_Entiers(adresse, v, k, r))
+    throw Erreur_Externe("Fault inside the DLL function " + nom);
   a.Resultat_Entier(r);
   return true;
 }

@@ -57,6 +57,8 @@ void TForm1::Init_Analyseur_De_Ligne() {
   // Channels left open by the last run are closed, their text written out,
   // before the tables return to their first length.
   Ferme_Canaux_Fichiers();
+  // Every loaded library too, before its slot is dropped by the resizing.
+  Libere_Toutes_Librairies();
   Dimensionne_Tableaux_Dynamiques();                        // 5
   Ligne_Courante = 0;                                       // 6
   Init_Tableau_Variables();                                 // 7
@@ -84,10 +86,10 @@ void TForm1::Init_Analyseur_De_Ligne() {
   }
   DLL_Chargee = 0;
   Module_DLL = nullptr;
-  for (int i = 1; i <= 10; ++i) Libere_Librairie(i);        // 16
+  Libere_Toutes_Librairies();                               // 16
   Nombre_Commandes_Librairie = Index_Commande_Courante = 0;
   Nombre_Fonctions_Librairie = Index_Fonction_Courante = 0;
-  for (int i = 1; i <= Capacite_Librairies; ++i) Table_Librairies[i] = Tableau_Librairie{};
+  for (int i = 0; i <= Capacite_Librairies; ++i) Table_Librairies[i] = Tableau_Librairie{};
   for (int i = 1; i <= Capacite_Commandes; ++i) Table_Commandes_Librairie[i] = Tableau_Extension{};
   for (int i = 1; i <= Capacite_Fonctions; ++i) Table_Fonctions_Librairie[i] = Tableau_Extension{};
   Attache_Evenements_Forme_Principale();                    // 17, 18
@@ -103,9 +105,7 @@ void TForm1::Init_Analyseur_De_Ligne() {
   Cible_Commandes = Cible_3D = Cible_2D = 0;                // 22
   Source_Saisie = Type_Source_Saisie = 0;
   Type_Cible_Affichage = Cible_Affichage = 0;
-  if (Port_Parallele_Ouvert) Libere_Module(Module_Inpout32);  // 23
-  Port_Parallele_Ouvert = 0;
-  Module_Inpout32 = nullptr;
+  Ferme_Port_Parallele();                                   // 23
   Reinitialise_Fenetre();                                   // 24
   Programme_Arrete = 0;                                     // 25
   Erreur_Separation = 0;

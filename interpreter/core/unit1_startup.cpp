@@ -111,8 +111,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::FormClose() {
-  for (int i = 1; i <= Capacite_Librairies && i < static_cast<int>(Table_Librairies.size()); ++i)
-    Libere_Librairie(i);
+  Libere_Toutes_Librairies();
 }
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {

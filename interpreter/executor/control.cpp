@@ -487,13 +487,9 @@ void Bloc_CHAIN() {
   if (faute) { Erreur_Execution(52); return; }
   if (nom.size() < 4 || Majuscules(std::string_view(nom).substr(nom.size() - 4)) != ".BAS")
     nom += ".bas";
-  for (int i = 1; i <= 10; ++i) Libere_Librairie(i);
+  Libere_Toutes_Librairies();
   if (!Fichier_Existe(nom)) { Erreur_Execution(99); return; }
-  if (Port_Parallele_Ouvert) {
-    Libere_Module(Module_Inpout32);
-    Module_Inpout32 = nullptr;
-    Port_Parallele_Ouvert = 0;
-  }
+  Ferme_Port_Parallele();
   f.Lignes_Source = Charge_Lignes(nom);
   f.show();
   f.Hors_Editeur = 1;

@@ -73,6 +73,8 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Fichiers_Dossiers();
   Enregistre_Blocs_Fichiers_Texte();
   Enregistre_Blocs_Fichiers_Binaires();
+  Enregistre_Blocs_DLL();
+  Enregistre_Blocs_Port_Parallele();
 }
 
 // The text after the first blank of a statement.
@@ -346,7 +348,20 @@ Memoire_Instruction& Memoire_Instruction_Courante_Lente() {
   return g_memoire_vide;
 }
 
+namespace {
+void Execute_Instruction_Analysee();
+}  // namespace
+
 void Execute_Instruction() {
+  try {
+    Execute_Instruction_Analysee();
+  } catch (const Erreur_Rapportee& e) {
+    Form1->Ligne_Courante = e.Ligne;
+  }
+}
+
+namespace {
+void Execute_Instruction_Analysee() {
   Enregistre_Tous_Les_Blocs();
   TForm1& f = *Form1;
   const std::string* differee = Instruction_Differee;
@@ -388,3 +403,4 @@ void Execute_Instruction() {
     throw Erreur_Externe("Instruction non disponible : " + Nom_Mot_Cle(a.code));
   bloc();
 }
+}  // namespace
