@@ -234,6 +234,20 @@ TEST_F(DllLibrary, AFaultInsideTheLibraryIsCaught) {
 #endif
 }
 
+TEST_F(DllLibrary, TheExampleCallsItsLibrary) {
+#if defined(MERIDOLAN_SANITIZE)
+  GTEST_SKIP() << "the example's faulting call needs the fault signals";
+#else
+  fs::copy_file(std::string(MERIDOLAN_TOOLS_DIR) + "/numbers.so", dossier_ + "/numbers.so");
+  const std::string programme =
+      Lit_Fichier_Test(std::string(MERIDOLAN_SOURCE_DIR) + "/examples/extension/extension.bas");
+  ASSERT_FALSE(programme.empty());
+  EXPECT_EQ(Imprime(programme),
+            "Squares: 1 4 9 16 25 36 |GCD(84, 36) = 12|Remembered a name of 9 letters|"
+            "SCALED(10) = 25|abs(-17) = 17|BROKEN(1): Not correct arithmetic expression : Error in function");
+#endif
+}
+
 // ---------------------------------------------------------------- the parallel port
 // Two ports at 888 and 632 whose registers are kept in memory.
 class Ports_Simules : public Couche_Port_Parallele {

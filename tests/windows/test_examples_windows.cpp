@@ -167,3 +167,19 @@ int main(int argc, char** argv) {
   if (!qgetenv("DISPLAY").isEmpty()) app = std::make_unique<QGuiApplication>(argc, argv);
   return RUN_ALL_TESTS();
 }
+
+TEST(Exemples_Fenetres, ExtensionPrintsWhatItsLibraryGives) {
+  // Six lines of text from the top of the window: the last one, written
+  // after the faulting call was caught, at 70 to 82 pixels down.
+  if (!QGuiApplication::instance()) GTEST_SKIP() << "no X server";
+  bool ok = Montre("extension/extension.bas", "extension.png", [](const QImage& i) {
+    auto sombres = [&](int y0, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < 340; ++x) n += qGray(Pixel(i, x, y)) < 100;
+      return n;
+    };
+    return sombres(0, 12) > 40 && sombres(70, 82) > 40 && sombres(100, 200) == 0;
+  });
+  EXPECT_TRUE(ok) << "see extension.png beside the tests";
+}
