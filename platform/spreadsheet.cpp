@@ -90,7 +90,7 @@ std::string Nom_Cellule(int32_t ligne, int32_t colonne) {
 namespace {
 
 [[noreturn]] void Refuse(const std::string& nom, const std::string& raison) {
-  throw Erreur_Externe("Cannot open workbook " + nom + " : " + raison);
+  throw Erreur_Externe("Cannot open workbook \"" + nom + "\" : " + raison);
 }
 
 struct Archive_Lue {
@@ -161,7 +161,28 @@ std::map<QString, std::pair<QString, QString>> Lit_Relations(const QByteArray& o
   return r;
 }
 
-std::string Texte_Fichier(const QString& s) { return Vers_1252(s); }
+bool Hexa4(const QString& s, qsizetype i) {
+  if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return false;
+  for (qsizetype k = i + 2; k < i + 6; ++k)
+    if (!std::isxdigit(static_cast<unsigned char>(s[k].toLatin1()))) return false;
+  return true;
+}
+
+// A text of the file: "_xHHHH_" stands for the character HHHH (the way
+// characters that XML cannot hold are written).
+std::string Texte_Fichier(const QString& s) {
+  if (!s.contains(u"_x")) return Vers_1252(s);
+  QString t;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (Hexa4(s, i)) {
+      t += QChar(static_cast<char16_t>(s.mid(i + 2, 4).toUShort(nullptr, 16)));
+      i += 6;
+    } else {
+      t += s[i];
+    }
+  }
+  return Vers_1252(t);
+}
 
 // The text of the <t> elements inside the current element (a shared string or
 // an inline string, rich runs joined), skipping phonetic runs.
@@ -381,6 +402,22 @@ QString Texte_Double(double v) {
   return QString::fromLatin1(t, r.ptr - t);
 }
 
+// A text for the file: control characters other than tab and line ends, a
+// carriage return and an underscore that would read as such a form are
+// written "_xHHHH_".
+QString Texte_Pour_Fichier(const std::string& texte) {
+  const QString s = Depuis_1252(texte);
+  QString t;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i].unicode();
+    if ((c < 0x20 && c != '\t' && c != '\n') || (c == '_' && Hexa4(s, i)))
+      t += QString("_x%1_").arg(static_cast<unsigned>(c), 4, 16, QChar('0')).toUpper().replace("_X", "_x");
+    else
+      t += s[i];
+  }
+  return t;
+}
+
 QByteArray Xml_Feuille(const Feuille_Tableur& f) {
   return Partie_Xml([&f](QXmlStreamWriter& w) {
     w.writeDefaultNamespace(kEspace_Principal);
@@ -404,7 +441,7 @@ QByteArray Xml_Feuille(const Feuille_Tableur& f) {
         w.writeStartElement("is");
         w.writeStartElement("t");
         w.writeAttribute("xml:space", "preserve");
-        w.writeCharacters(Depuis_1252(v.texte));
+        w.writeCharacters(Texte_Pour_Fichier(v.texte));
         w.writeEndElement();
         w.writeEndElement();
       }
@@ -495,7 +532,7 @@ void Ecrit_Xlsx(const std::string& chemin, const Donnees_Classeur& classeur, con
     ajoute("xl/worksheets/sheet" + std::to_string(k + 1) + ".xml", Xml_Feuille(classeur.feuilles[k]));
 
   auto echec = [&nom](const std::string& raison) -> void {
-    throw Erreur_Externe("Cannot save workbook " + nom + " : " + raison);
+    throw Erreur_Externe("Cannot save workbook \"" + nom + "\" : " + raison);
   };
   int erreur = 0;
   zip_t* zip = zip_open(chemin.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erreur);
@@ -691,7 +728,7 @@ Application_Tableur::Application_Tableur() {
 
 void Application_Tableur::Montre() {
   show();
-  raise();
+  activateWindow();
 }
 
 void Application_Tableur::Titre_Onglet(Classeur_Tableur* c) {

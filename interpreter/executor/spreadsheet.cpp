@@ -16,6 +16,13 @@
 
 namespace {
 
+// An external error: what failed, then the text the program gave.
+[[noreturn]] void Refus(const char* quoi, const std::string& texte) {
+  std::string message = quoi;
+  message.append(texte);
+  throw Erreur_Externe(message);
+}
+
 // Running, else error 107.
 bool Demarre() { return Excel_Demarre == 1 || !Erreur_Execution(107); }
 
@@ -44,7 +51,7 @@ bool Numero_Libre(int32_t& n) {
 void Prend_Classeur(int32_t n, Classeur_Tableur* c) {
   Excel_Classeur = c;
   Excel_Fichier_Ouvert = 1;
-  Table_Fichiers_Excel[static_cast<size_t>(n)].Mode = "I";
+  Table_Fichiers_Excel[static_cast<size_t>(n)] = Tableau_Fichiers{"I", ""};
 }
 
 void Bloc_EXCEL_START() {
@@ -77,7 +84,7 @@ void Bloc_EXCEL_FILE_OPEN() {
   const std::string nom = Chaine(Form1->Parametre2, faute);
   if (faute) { Erreur_Execution(52); return; }
   std::string chemin;
-  if (!Chemin_Linux(nom, chemin)) throw Erreur_Externe("Cannot open workbook " + nom + " : no such file");
+  if (!Chemin_Linux(nom, chemin)) Refus("Cannot open workbook \"", nom + "\" : no such file");
   Prend_Classeur(n, Excel_Application->Ouvre(chemin, nom));
 }
 
@@ -113,7 +120,7 @@ Classeur_Tableur& Classeur_Actif_Tableur() {
 
 Plage_Cellules Plage_Tableur(const std::string& reference) {
   Plage_Cellules p;
-  if (!Lit_Plage(reference, p)) throw Erreur_Externe("Invalid cell reference : " + reference);
+  if (!Lit_Plage(reference, p)) Refus("Invalid cell reference : ", reference);
   return p;
 }
 }  // namespace
@@ -125,7 +132,7 @@ Valeur_Cellule Lit_Cellule_Tableur(const std::string& reference) {
 
 void Ecrit_Cellules(const std::string& reference, const std::string& texte) {
   const Plage_Cellules p = Plage_Tableur(reference);
-  if (p.Nombre() > kCellules_Plage_Max) throw Erreur_Externe("Range too large : " + reference);
+  if (p.Nombre() > kCellules_Plage_Max) Refus("Range too large : ", reference);
   Valeur_Cellule v;
   long double nombre = 0;
   if (texte.empty()) {
