@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -339,6 +341,19 @@ TEST_F(Tableur, ChangedWorkbooksStayAndAreKeptAtTheEnd) {
     valeurs.push_back(v.genre == Valeur_Cellule::Genre::Texte ? v.texte : std::to_string(v.nombre));
   }
   EXPECT_EQ(valeurs, (std::vector<std::string>{"kept", "1.250000"}));
+}
+
+TEST_F(Tableur, ExampleFillsAndReadsItsTable) {
+  std::ifstream f(std::string(MERIDOLAN_SOURCE_DIR) + "/examples/spreadsheet.bas", std::ios::binary);
+  ASSERT_TRUE(f.good());
+  std::stringstream tampon;
+  tampon << f.rdbuf();
+  const Execution r = Lance(tampon.str());
+  ASSERT_EQ(r.Boite(), "");
+  EXPECT_EQ(r.sortie,
+            "Read back from the active sheet:\n  Fruit  Price  Quantity  shop\n  Apple  0.4  12  shop\n"
+            "  Pear  0.55  8  shop\n  Plum  2.5  3  shop\nEmpty cell E1: []\n");
+  EXPECT_TRUE(Excel_Application->isVisible());
 }
 
 TEST_F(Tableur, ReferencesNameCells) {
