@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTableWidget>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -194,6 +195,21 @@ TEST_F(Tableur, TheActiveWorkbookIsTheLastOneAdded) {
   EXPECT_EQ(Valeur_Chaine("S$"), "");
   EXPECT_EQ(Valeur_Chaine("T$"), "two");
   EXPECT_EQ(Excel_Application->Classeurs().size(), 2u);
+}
+
+TEST_F(Tableur, TheUsersEditsReachTheCells) {
+  ASSERT_EQ(Lance(kNouveau + "EXCEL_WRITE \"B1\", \"x\"").Boite(), "");
+  Classeur_Tableur* c = Excel_Application->Classeur_Actif();
+  ASSERT_NE(c, nullptr);
+  c->Enregistre(Chemin("edit.xlsx"));
+  auto* grille = c->findChild<QTableWidget*>();
+  ASSERT_NE(grille, nullptr);
+  EXPECT_EQ(grille->item(0, 1)->text(), "x");
+  grille->setItem(0, 0, new QTableWidgetItem("2.50"));
+  grille->item(0, 1)->setText("");
+  EXPECT_TRUE(c->Modifie());
+  EXPECT_EQ(c->Lit(1, 1), (Valeur_Cellule{Valeur_Cellule::Genre::Nombre, 2.5, ""}));
+  EXPECT_EQ(c->Lit(1, 2).genre, Valeur_Cellule::Genre::Vide);
 }
 
 TEST_F(Tableur, OurFilesReadBackAsWritten) {
