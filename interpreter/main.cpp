@@ -7,6 +7,7 @@
 #include "interpreter/core/error.h"
 #include "interpreter/core/link_interpreteur.h"
 #include "interpreter/core/unit1.h"
+#include "interpreter/executor/executor.h"
 #include "platform/dialogs.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!Terminaison_Demandee()) code = QApplication::exec();
   Ferme_Canaux_Fichiers();
+  Fin_Tableur();
   Arrete_Lien_Interpreteur();
   delete form1;
   std::exit(code);

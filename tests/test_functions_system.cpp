@@ -205,7 +205,7 @@ TEST_F(FunctionsSystem, SpreadsheetState) {
   Excel_Demarre = 1;
   Verifie({{"EXCEL_READ$(\"A1\")", "!No FILE opened", "!Aucun FICHIER ouvert"}});
   Excel_Fichier_Ouvert = 1;
-  EXPECT_EQ(Evalue("EXCEL_READ$(\"A1\")"), "#Fonction non disponible : EXCEL_READ$");
+  EXPECT_EQ(Evalue("EXCEL_READ$(\"A1\")"), "#No workbook is open");
 }
 
 // ---------------------------------------------------------------- PEEK and the parallel port

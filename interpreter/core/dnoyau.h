@@ -2,6 +2,7 @@
 // DNoyau: the interpreter's tables. Variables and value pools, labels, block
 // tables of the pre-passes, the return stacks, file channels and libraries.
 // All tables are 1-based; entry 0 is never used.
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -141,6 +142,13 @@ extern std::vector<Tableau_Fichiers> Table_Fichiers_Texte;
 extern std::vector<Tableau_Fichiers> Table_Fichiers_Binaires;
 extern std::vector<Tableau_Fichiers> Table_Fichiers_Excel;
 extern uint8_t Excel_Demarre, Excel_Fichier_Ouvert;
+// The workbook application (made by the first EXCEL_START, kept to the
+// process's end with its window) and the workbook of the last workbook call
+// (none after a close).
+class Application_Tableur;
+class Classeur_Tableur;
+extern Application_Tableur* Excel_Application;
+extern QPointer<Classeur_Tableur> Excel_Classeur;
 
 struct Tableau_Librairie {
   std::string Nom_Fichier;

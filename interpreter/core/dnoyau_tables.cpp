@@ -6,6 +6,7 @@
 #include "interpreter/core/unit1.h"
 #include "platform/librairies.h"
 #include "platform/port_parallele.h"
+#include "platform/spreadsheet.h"
 
 std::vector<Tableau_Blocs_If> Table_Blocs_If;
 int32_t Nombre_Blocs_If = 0;
@@ -36,6 +37,8 @@ std::vector<Tableau_Fichiers> Table_Fichiers_Texte;
 std::vector<Tableau_Fichiers> Table_Fichiers_Binaires;
 std::vector<Tableau_Fichiers> Table_Fichiers_Excel;
 uint8_t Excel_Demarre = 0, Excel_Fichier_Ouvert = 0;
+Application_Tableur* Excel_Application = nullptr;
+QPointer<Classeur_Tableur> Excel_Classeur;
 
 std::vector<Tableau_Librairie> Table_Librairies;
 std::vector<Tableau_Extension> Table_Commandes_Librairie;

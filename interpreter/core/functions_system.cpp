@@ -30,8 +30,10 @@
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
 #include "platform/dialogs.h"
+#include "interpreter/executor/executor.h"
 #include "platform/librairies.h"
 #include "platform/paths.h"
+#include "platform/spreadsheet.h"
 
 namespace {
 
@@ -136,7 +138,20 @@ bool Fonction_FILEBIN_READ(Appel_Fonction& a) {
 bool Fonction_EXCEL_READ(Appel_Fonction& a) {
   if (Excel_Demarre == 0) return Echec_Fonction(D::Excel_Arrete);
   if (Excel_Fichier_Ouvert == 0) return Echec_Fonction(D::Aucun_Fichier);
-  Non_Disponible(a.Nom);
+  // A bad reference raises, ending the statement with the external error.
+  const Valeur_Cellule v = Lit_Cellule_Tableur(a.Texte(1));
+  switch (v.genre) {
+    case Valeur_Cellule::Genre::Nombre: {
+      std::string t;
+      Valeur_Jeton valeur;
+      Ecrit_Nombre(v.nombre, t, valeur);
+      a.Resultat_Texte(t);
+      break;
+    }
+    case Valeur_Cellule::Genre::Texte: a.Resultat_Texte(v.texte); break;
+    default: a.Resultat_Texte(std::string()); break;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- PEEK, parallel port

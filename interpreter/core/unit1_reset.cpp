@@ -100,8 +100,7 @@ void TForm1::Init_Analyseur_De_Ligne() {
   Texte_Inkey.clear();
   update();                                                 // 19
   // 20: the HUD font list is emptied with the HUD texts by ClearPrint.
-  Excel_Demarre = 0;                                        // 21
-  Excel_Fichier_Ouvert = 0;
+  Quitte_Tableur();                                         // 21: both flags cleared
   Cible_Commandes = Cible_3D = Cible_2D = 0;                // 22
   Source_Saisie = Type_Source_Saisie = 0;
   Type_Cible_Affichage = Cible_Affichage = 0;

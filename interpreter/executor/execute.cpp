@@ -75,6 +75,7 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Fichiers_Binaires();
   Enregistre_Blocs_DLL();
   Enregistre_Blocs_Port_Parallele();
+  Enregistre_Blocs_Tableur();
 }
 
 // The text after the first blank of a statement.

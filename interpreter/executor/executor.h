@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "interpreter/core/dobjos.h"
 
@@ -92,6 +93,21 @@ void Enregistre_Blocs_Fichiers_Texte();
 void Enregistre_Blocs_Fichiers_Binaires();
 void Enregistre_Blocs_DLL();
 void Enregistre_Blocs_Port_Parallele();
+void Enregistre_Blocs_Tableur();
+
+// The spreadsheet (spreadsheet.cpp). The cells of a reference (A1, $A$1,
+// A1:C3, either case) on the active sheet of the active workbook: a text
+// written (a decimal-number text kept as a number) and the value of its first
+// cell read; a bad reference or no open workbook raises Erreur_Externe.
+struct Valeur_Cellule;
+void Ecrit_Cellules(const std::string& reference, const std::string& texte);
+Valeur_Cellule Lit_Cellule_Tableur(const std::string& reference);
+// Quits the application (EXCEL_STOP and the run reset): its workbooks close,
+// changed ones stay in its window; both flags are cleared.
+void Quitte_Tableur();
+// The interpreter's end: each changed workbook not saved is written under the
+// recovery folder; the paths written.
+std::vector<std::string> Fin_Tableur();
 
 // The frame of the statements on an existing object, in its order: the object
 // number is evaluated (error 46) and range-tested before rounding (47); the
