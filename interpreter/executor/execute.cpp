@@ -73,6 +73,9 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Fichiers_Dossiers();
   Enregistre_Blocs_Fichiers_Texte();
   Enregistre_Blocs_Fichiers_Binaires();
+  Enregistre_Blocs_Systeme();
+  Enregistre_Blocs_Presse_Papiers();
+  Enregistre_Blocs_Archives();
 }
 
 // The text after the first blank of a statement.

@@ -90,6 +90,9 @@ void Enregistre_Blocs_Polices_Curseurs();
 void Enregistre_Blocs_Fichiers_Dossiers();
 void Enregistre_Blocs_Fichiers_Texte();
 void Enregistre_Blocs_Fichiers_Binaires();
+void Enregistre_Blocs_Systeme();
+void Enregistre_Blocs_Presse_Papiers();
+void Enregistre_Blocs_Archives();
 
 // The frame of the statements on an existing object, in its order: the object
 // number is evaluated (error 46) and range-tested before rounding (47); the
