@@ -137,14 +137,16 @@ bool Sous(const fs::path& chemin, const fs::path& racine) {
 }
 
 // True when the parts, followed from the destination, pass through a link
-// that leads out of it.
-bool Sort_Par_Un_Lien(const std::string& dossier, const std::vector<std::string>& parties) {
+// that leads out of it. The last part of a file is not followed: a link
+// there is replaced by the file.
+bool Sort_Par_Un_Lien(const std::string& dossier, const std::vector<std::string>& parties, bool fichier) {
   std::error_code ec;
   const fs::path racine = fs::weakly_canonical(dossier, ec);
   if (ec) return true;
   std::string chemin = dossier;
-  for (const std::string& p : parties) {
-    chemin += "/" + p;
+  const size_t suivies = fichier && !parties.empty() ? parties.size() - 1 : parties.size();
+  for (size_t i = 0; i < suivies; ++i) {
+    chemin += "/" + parties[i];
     struct stat s {};
     if (::lstat(chemin.c_str(), &s) != 0) return false;  // the rest is made by the extraction
     if (S_ISLNK(s.st_mode)) {
@@ -244,7 +246,7 @@ void Archiveur::Extrait(const std::string& archive, const std::string& dossier, 
       debut = fin + 1;
     }
     if (e.parties.empty() && !e.dossier) refuse();
-    if (Sort_Par_Un_Lien(dossier, e.parties)) refuse();
+    if (Sort_Par_Un_Lien(dossier, e.parties, !e.dossier)) refuse();
     zip_uint8_t systeme = 0;
     zip_uint32_t attributs = 0;
     if (zip_file_get_external_attributes(z, e.index, 0, &systeme, &attributs) == 0 &&
