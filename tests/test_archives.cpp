@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -206,7 +207,15 @@ TEST_F(Archives, Faults) {
   });
   EXPECT_FALSE(Etat_De(d_ + "/m.zip").existe);
   EXPECT_FALSE(Etat_De(d_ + "/e").existe);
+  // A file that cannot be read fails the new archive; the old file stays.
+  ::symlink("/proc/self/mem", (src_ + "/unreadable").c_str());
+  Verifie_Boites({{"ARCHIVER_ADD " + Texte(src_) + ", " + Texte(d_ + "/old.zip"),
+                   externe + "Cannot create the archive \"" + d_ + "/old.zip\"*"}});
   EXPECT_EQ(Lit_Fichier_Test(d_ + "/old.zip"), "old");
+  // No temporary file is left beside it.
+  int fichiers = 0;
+  for (const auto& e : std::filesystem::directory_iterator(d_)) fichiers += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(fichiers, 2);  // old.zip, bad.zip
 }
 
 // Every entry is checked first: one that would land outside the destination
