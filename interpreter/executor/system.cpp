@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "common/cp1252.h"
 #include "interpreter/core/error.h"
@@ -56,7 +57,7 @@ void Bloc_EXECUTE_WAIT() {
 
 // A value of a mailto URL: its UTF-8 bytes, each one but A-Z a-z 0-9 - . _ ~
 // (and those of `garde`) as "%" and two hexadecimal digits.
-std::string Encode_Mailto(const std::string& texte_1252, const char* garde) {
+std::string Encode_Mailto(const std::string& texte_1252, std::string_view garde) {
   static const char kHex[] = "0123456789ABCDEF";
   const QByteArray utf8 = Depuis_1252(texte_1252).toUtf8();
   std::string r;
@@ -64,8 +65,7 @@ std::string Encode_Mailto(const std::string& texte_1252, const char* garde) {
   for (const char c : utf8) {
     const unsigned char u = static_cast<unsigned char>(c);
     const bool libre = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-                       u == '-' || u == '.' || u == '_' || u == '~' ||
-                       (u != 0 && std::char_traits<char>::find(garde, std::char_traits<char>::length(garde), c));
+                       u == '-' || u == '.' || u == '_' || u == '~' || garde.find(c) != std::string_view::npos;
     if (libre) {
       r += c;
     } else {
