@@ -11,6 +11,7 @@
 namespace {
 Couche_Plateforme g_defaut;
 Couche_Plateforme* g_couche = &g_defaut;
+std::string g_titre;
 }  // namespace
 
 bool Terminaison_Application = false;
@@ -34,8 +35,7 @@ int Couche_Plateforme::Boite_Message(const std::string& texte, const std::string
       b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
       break;
   }
-  QString t = Depuis_1252(titre);
-  if (t.isEmpty()) t = QApplication::applicationName();
+  const QString t = Depuis_1252(titre.empty() ? Titre_Application() : titre);
   QMessageBox box(icone, t, Depuis_1252(texte), b);
   // Escape and the close box end the box with no answer of its buttons: a
   // hidden Cancel button catches them (without it Qt takes No or OK).
@@ -74,6 +74,11 @@ void Couche_Plateforme::Terminer_Application() {
   // tells the program entry not to start the loop.
   QCoreApplication::exit(0);
 }
+
+std::string Titre_Application() {
+  return g_titre.empty() ? Vers_1252(QCoreApplication::applicationName()) : g_titre;
+}
+void Change_Titre_Application(const std::string& titre) { g_titre = titre; }
 
 Couche_Plateforme& Plateforme() { return *g_couche; }
 void Installe_Plateforme(Couche_Plateforme* couche) { g_couche = couche ? couche : &g_defaut; }

@@ -29,6 +29,12 @@ class Couche_Plateforme {
   virtual void Terminer_Application();
 };
 
+// The application's title (APPLICATION_TITLE), the caption of the message
+// boxes shown without one of their own: the application's name until a
+// program sets it; an empty text gives the name back. Windows-1252.
+std::string Titre_Application();
+void Change_Titre_Application(const std::string& titre);
+
 Couche_Plateforme& Plateforme();
 // Installs another layer (tests); nullptr restores the default one.
 void Installe_Plateforme(Couche_Plateforme* couche);

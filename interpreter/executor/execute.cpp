@@ -76,6 +76,9 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_DLL();
   Enregistre_Blocs_Port_Parallele();
   Enregistre_Blocs_Tableur();
+  Enregistre_Blocs_Systeme();
+  Enregistre_Blocs_Presse_Papiers();
+  Enregistre_Blocs_Archives();
 }
 
 // The text after the first blank of a statement.

@@ -108,6 +108,9 @@ void Quitte_Tableur();
 // The interpreter's end: each changed workbook not saved is written under the
 // recovery folder; the paths written.
 std::vector<std::string> Fin_Tableur();
+void Enregistre_Blocs_Systeme();
+void Enregistre_Blocs_Presse_Papiers();
+void Enregistre_Blocs_Archives();
 
 // The frame of the statements on an existing object, in its order: the object
 // number is evaluated (error 46) and range-tested before rounding (47); the

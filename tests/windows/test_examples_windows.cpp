@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -157,6 +158,27 @@ TEST(Exemples_Fenetres, ListsShowTheirItemsAndBothGrids) {
   }, dossier.path());
   EXPECT_TRUE(ok) << "see lists.png beside the tests";
   EXPECT_TRUE(QFile::exists(dossier.path() + "/lists_grid.txt"));
+}
+
+TEST(Exemples_Fenetres, SystemShowsItsMemosAndRoundTripsAnArchive) {
+  if (!QGuiApplication::instance()) GTEST_SKIP() << "no X server";
+  // The example writes its files and folders in the folder it runs in.
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const QString d = dossier.path();
+  bool ok = Montre("system.bas", "system.png", [&](const QImage& i) {
+    // Both memos (at 360, 10 and 360, 110, 250 x 80) are white inside.
+    const bool memos = Pixel(i, 590, 60) == 0xFFFFFF && Pixel(i, 590, 160) == 0xFFFFFF &&
+                       Pixel(i, 590, 100) != 0xFFFFFF;
+    // The last thing the program does is reading the extracted file.
+    return memos && QFile::exists(d + "/system_demo_copy/notes.txt");
+  }, d);
+  EXPECT_TRUE(ok) << "see system.png beside the tests";
+  EXPECT_TRUE(QFile::exists(d + "/system_demo_touched.txt"));
+  QFile a(d + "/system_demo/notes.txt"), b(d + "/system_demo_copy/notes.txt");
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+  EXPECT_TRUE(QFileInfo(d + "/system_demo_copy/empty").isDir());
 }
 
 int main(int argc, char** argv) {
