@@ -4,6 +4,7 @@
 // All tables are 1-based; entry 0 is never used.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +173,14 @@ extern void* Module_DLL;
 extern uint8_t Port_Parallele_Ouvert;
 extern void* Module_Inpout32;
 extern uint8_t Midi_Actif;
+// The MIDI output (none when closed or when it could not be opened), the
+// result of its last opening (0: opened), the velocity of played notes and
+// the millisecond count at which the current note started.
+class Sortie_Midi;
+extern std::unique_ptr<Sortie_Midi> Midi_Sortie;
+extern int32_t Midi_Resultat;
+extern int32_t Midi_Velocite;
+extern uint32_t Midi_Debut_Note;
 
 // Sizes every DNoyau table to its capacity + 1 (called by Dimensionne_Tableaux_Dynamiques).
 void Dimensionne_Tables_DNoyau();

@@ -73,6 +73,8 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Fichiers_Dossiers();
   Enregistre_Blocs_Fichiers_Texte();
   Enregistre_Blocs_Fichiers_Binaires();
+  Enregistre_Blocs_Sons();
+  Enregistre_Blocs_Attentes_Minuteries();
 }
 
 // The text after the first blank of a statement.
