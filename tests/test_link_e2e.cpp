@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -89,6 +90,38 @@ TEST_F(Lien_Bout_En_Bout, CloseReportsAndEnds) {
   ASSERT_TRUE(Fini());
   ASSERT_EQ(rapports_.size(), 1u);
   EXPECT_EQ(rapports_[0], "-2/Close");
+}
+
+// The editor's Stop is served inside the longest WAIT: the interpreter ends
+// within a second, not when the wait would have ended.
+TEST_F(Lien_Bout_En_Bout, StopInsideALongWaitEnds) {
+  ASSERT_TRUE(Envoie("WAIT 30000\nFOO"));
+  // The program runs on the next tick: the close comes inside the wait.
+  Pompe([] { return false; }, 800);
+  QElapsedTimer montre;
+  montre.start();
+  int32_t r = 0;
+  ASSERT_TRUE(Envoie_Trame(kInterpreteur, Trame{Trame_Close, 0, 0, {}}, &r));
+  ASSERT_TRUE(Fini());
+  EXPECT_LT(montre.elapsed(), 1000);
+  // The statement after the wait never ran.
+  EXPECT_EQ(rapports_, (std::vector<std::string>{"-2/Close"}));
+}
+
+// A user event sent during a WAIT is answered at once and runs once the
+// wait has ended.
+TEST_F(Lien_Bout_En_Bout, UserEventDuringAWaitRunsAfterIt) {
+  ASSERT_TRUE(Envoie("DIM N\nLABEL U\nON_USER_EVENT U\nWAIT 1500\nIF N = 1 THEN FOO\nEND\n"
+                     "U:\nN = N + 1\nRETURN\n"));
+  // The program runs on the next tick: the event comes well inside the wait.
+  Pompe([] { return false; }, 800);
+  QElapsedTimer montre;
+  montre.start();
+  int32_t r = 0;
+  ASSERT_TRUE(Envoie_Trame(kInterpreteur, Trame{Trame_User, 5, 6, {}}, &r));
+  EXPECT_LT(montre.elapsed(), 500);
+  ASSERT_TRUE(Fini());
+  EXPECT_EQ(rapports_, (std::vector<std::string>{"5/(32) Illegal instruction"}));
 }
 
 TEST_F(Lien_Bout_En_Bout, SecondProgramIsIgnoredWhileTheFirstRuns) {

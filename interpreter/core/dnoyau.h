@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -187,6 +188,14 @@ void Ferme_Port_Parallele();
 // register of a claimed port.
 bool Parallel_Read(int32_t port, int32_t& valeur);
 extern uint8_t Midi_Actif;
+// The MIDI output (none when closed or when it could not be opened), the
+// result of its last opening (0: opened), the velocity of played notes and
+// the millisecond count at which the current note started.
+class Sortie_Midi;
+extern std::unique_ptr<Sortie_Midi> Midi_Sortie;
+extern int32_t Midi_Resultat;
+extern int32_t Midi_Velocite;
+extern uint32_t Midi_Debut_Note;
 
 // Sizes every DNoyau table to its capacity + 1 (called by Dimensionne_Tableaux_Dynamiques).
 void Dimensionne_Tables_DNoyau();

@@ -2,6 +2,7 @@
 // and their sizing.
 #include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/dnoyau.h"
+#include "platform/midi.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/unit1.h"
 #include "platform/librairies.h"
@@ -50,6 +51,10 @@ uint8_t DLL_Chargee = 0;
 void* Module_DLL = nullptr;
 uint8_t Port_Parallele_Ouvert = 0;
 uint8_t Midi_Actif = 0;
+std::unique_ptr<Sortie_Midi> Midi_Sortie;
+int32_t Midi_Resultat = 0;
+int32_t Midi_Velocite = 100;
+uint32_t Midi_Debut_Note = 0;
 
 namespace {
 template <class T>

@@ -37,7 +37,7 @@ enum Type_Objet_Code : int32_t {
 //  6 ALPHA QLabel, 7 FORM TForme_Objet (a top-level Widget_Canevas), 8 LIST QListWidget,
 //  9 PICTURE TImage_Objet (a child Widget_Canevas), 10 CHECK QCheckBox, 11 OPTION QRadioButton,
 //  12 MAIN_MENU QMenuBar, 13 SUB_MENU QAction (with a QMenu once it has children),
-//  14 SOUND and 15 MOVIE players (QWidget stand-ins until media are built),
+//  14 SOUND TSon_Objet (a hidden widget with a QMediaPlayer), 15 MOVIE TFilm_Objet (a QVideoWidget),
 //  16 TRACK_BAR QSlider, 17 OPEN_DIALOG and 18 SAVE_DIALOG QFileDialog (not shown),
 //  19 SCROLL_BAR QScrollBar, 20 PROGRESS_BAR QProgressBar, 21 SPIN QSpinBox,
 //  22 GRID QTableWidget, 23 CONTAINER QGroupBox, 25 BUTTON_PICTURE QPushButton,

@@ -8,3 +8,9 @@ bool Lit_Programme_Executable(const std::string& chemin, std::vector<std::string
 
 // Stops listening (end of the process).
 void Arrete_Lien_Interpreteur();
+
+// While it is true only a close request is served: the user events that
+// frames bring meanwhile are kept, in order, for Rejoue_Trames_Differees.
+extern bool Fermeture_Seule;
+// Raises the user events kept while Fermeture_Seule held.
+void Rejoue_Trames_Differees();

@@ -6,6 +6,11 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -293,9 +298,53 @@ void TGrille_Objet::mouseReleaseEvent(QMouseEvent* e) {
   QTableView::mouseReleaseEvent(e);
 }
 
-TSon_Objet::TSon_Objet(QWidget* parent) : QWidget(parent) {}
+TSon_Objet::TSon_Objet(QWidget* parent)
+    : QWidget(parent), lecteur_(new QMediaPlayer(this)), sortie_(new QAudioOutput(this)) {
+  lecteur_->setAudioOutput(sortie_);
+  // The output follows the system's default device as it comes and goes.
+  auto* appareils = new QMediaDevices(this);
+  connect(appareils, &QMediaDevices::audioOutputsChanged, this,
+          [this] { sortie_->setDevice(QMediaDevices::defaultAudioOutput()); });
+}
 
-TFilm_Objet::TFilm_Objet(QWidget* parent) : QWidget(parent) {}
+void TSon_Objet::Ouvre(const QString& chemin) {
+  fichier_ = chemin;
+  lecteur_->stop();
+  lecteur_->setSource(QUrl::fromLocalFile(chemin));
+}
+
+bool TSon_Objet::En_Erreur() const {
+  return lecteur_->error() != QMediaPlayer::NoError ||
+         lecteur_->mediaStatus() == QMediaPlayer::InvalidMedia;
+}
+
+bool TSon_Objet::Joue() {
+  if (!Ouvert() || En_Erreur()) return false;
+  if (lecteur_->mediaStatus() == QMediaPlayer::EndOfMedia) lecteur_->setPosition(0);
+  lecteur_->play();
+  return !En_Erreur();
+}
+
+bool TSon_Objet::Joue_Encore() const {
+  return !En_Erreur() && lecteur_->playbackState() == QMediaPlayer::PlayingState &&
+         lecteur_->mediaStatus() != QMediaPlayer::EndOfMedia;
+}
+
+TFilm_Objet::TFilm_Objet(QWidget* parent) : QVideoWidget(parent), lecteur_(new QMediaPlayer(this)) {
+  // No audio output: the film is silent.
+  lecteur_->setVideoOutput(this);
+  lecteur_->setLoops(QMediaPlayer::Infinite);
+}
+
+void TFilm_Objet::Ouvre(const QString& chemin) {
+  lecteur_->stop();
+  lecteur_->setSource(QUrl::fromLocalFile(chemin));
+}
+
+void TFilm_Objet::Joue_En_Boucle() {
+  lecteur_->setPosition(0);
+  lecteur_->play();
+}
 
 void Installe_Barre_Menu(QWidget* forme, QMenuBar* barre) {
   // An empty layout only places the menu bar; the form's controls keep the

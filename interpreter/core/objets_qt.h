@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
+#include <QVideoWidget>
 #include <QWidget>
 #include <cstdint>
 #include <map>
@@ -151,17 +152,44 @@ class TGrille_Objet : public QTableView {
   int origine_glisse_ = 0;  // where the pointer would be for a size of 0
 };
 
-// SOUND (14) and MOVIE (15): the players' widgets (always hidden for SOUND).
+// SOUND (14): a hidden widget holding a media player on the default audio
+// output. Fichier is the file FILE_LOAD gave it ("" before).
+class QMediaPlayer;
+class QAudioOutput;
 class TSon_Objet : public QWidget {
   Q_OBJECT
  public:
   explicit TSon_Objet(QWidget* parent);
+  QMediaPlayer* Lecteur() const { return lecteur_; }
+  // Opens a file (a Linux path) for the next plays.
+  void Ouvre(const QString& chemin);
+  bool Ouvert() const { return !fichier_.isEmpty(); }
+  // The player failed (a file it cannot read or decode, no output).
+  bool En_Erreur() const;
+  // Plays from where it stands, from the start once it has finished; false
+  // when there is nothing to play.
+  bool Joue();
+  // True while a play started by Joue has not ended.
+  bool Joue_Encore() const;
+
+ private:
+  QMediaPlayer* lecteur_;
+  QAudioOutput* sortie_;
+  QString fichier_;
 };
 
-class TFilm_Objet : public QWidget {
+// MOVIE (15): a video widget showing a muted media player.
+class TFilm_Objet : public QVideoWidget {
   Q_OBJECT
  public:
   explicit TFilm_Objet(QWidget* parent);
+  QMediaPlayer* Lecteur() const { return lecteur_; }
+  void Ouvre(const QString& chemin);
+  // Plays the film from the start over and over.
+  void Joue_En_Boucle();
+
+ private:
+  QMediaPlayer* lecteur_;
 };
 
 // Shows a menu bar along the top of a form (the main form or a FORM).

@@ -3,6 +3,8 @@
 // the program block read at start-up.
 #include <QCoreApplication>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/cp1252.h"
 #include "common/link.h"
@@ -19,6 +21,9 @@ constexpr const char* kCaption_Editeur = "MERIDOLAN EDITOR";
 
 std::unique_ptr<Lien_Fenetre> g_lien;
 
+// The user events (wParam, lParam) that came while only a close was served.
+std::vector<std::pair<int32_t, int32_t>> g_differees;
+
 int32_t Recoit_Trame(const Trame& t) {
   if (Form1 == nullptr) return 0;
   int32_t resultat = 0;
@@ -34,6 +39,10 @@ int32_t Recoit_Trame(const Trame& t) {
         Form1->close();
         break;
       case Trame_User:
+        if (Fermeture_Seule) {
+          g_differees.emplace_back(static_cast<int32_t>(t.wParam), static_cast<int32_t>(t.dwData));
+          break;
+        }
         OnUserEvent(static_cast<int32_t>(t.wParam), static_cast<int32_t>(t.dwData));
         break;
       case Trame_Top:
@@ -48,6 +57,14 @@ int32_t Recoit_Trame(const Trame& t) {
 }
 
 }  // namespace
+
+bool Fermeture_Seule = false;
+
+void Rejoue_Trames_Differees() {
+  std::vector<std::pair<int32_t, int32_t>> differees;
+  differees.swap(g_differees);
+  for (const auto& [w, l] : differees) OnUserEvent(w, l);
+}
 
 void TForm1::Send_To_Editor(const std::string& texte) {
   if (Observateur_Editeur) Observateur_Editeur(texte);

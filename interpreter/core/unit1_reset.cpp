@@ -116,7 +116,8 @@ void TForm1::Init_Analyseur_De_Ligne() {
   Message_Erreur.clear();
   Ligne_Erreur.clear();
   Texte_Message.clear();
-  Midi_Actif = 0;                                           // 26
+  Ferme_Sortie_Midi();                                      // 26
+  Midi_Actif = 0;
   Saisie_Marque = 0;
   Saisie_Reprise = 0;
   Saisie_Visible = 1;

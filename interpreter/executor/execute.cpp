@@ -79,6 +79,8 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Systeme();
   Enregistre_Blocs_Presse_Papiers();
   Enregistre_Blocs_Archives();
+  Enregistre_Blocs_Sons();
+  Enregistre_Blocs_Attentes_Minuteries();
 }
 
 // The text after the first blank of a statement.

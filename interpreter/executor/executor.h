@@ -2,6 +2,7 @@
 // The statement executor: keyword recognition, argument templates and the
 // dispatch of one handler per command code.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -111,6 +112,16 @@ std::vector<std::string> Fin_Tableur();
 void Enregistre_Blocs_Systeme();
 void Enregistre_Blocs_Presse_Papiers();
 void Enregistre_Blocs_Archives();
+void Enregistre_Blocs_Sons();
+void Enregistre_Blocs_Attentes_Minuteries();
+
+// Sleeps ms milliseconds in short slices, each serving only a close request
+// (the program's timers, user input and user events wait until it ends);
+// ends early, true, once fin() holds. False when a close ended it (the
+// application must terminate or the main form went).
+bool Attente_Fermeture_Seule(int32_t ms, const std::function<bool()>& fin);
+// Closes a MIDI output left open (the run reset).
+void Ferme_Sortie_Midi();
 
 // The frame of the statements on an existing object, in its order: the object
 // number is evaluated (error 46) and range-tested before rounding (47); the

@@ -207,9 +207,18 @@ void Bloc_FILE_LOAD() {
     case kHVIEWER:
       if (auto* v = qobject_cast<QTextBrowser*>(Widget_Objet(n))) charge = Charge_Html(v, nom);
       break;
-    case kSOUND: case kMOVIE:
-      // Media files come with the players.
-      throw Erreur_Externe("Instruction non disponible : FILE_LOAD");
+    case kSOUND: case kMOVIE: {
+      // The player opens the file; no resource is tried.
+      std::string chemin;
+      const QFileInfo info(Chemin_Linux(nom, chemin) ? QString::fromStdString(chemin) : QString());
+      charge = !chemin.empty() && info.isFile() && info.isReadable();
+      if (!charge) break;
+      if (auto* son = qobject_cast<TSon_Objet*>(o))
+        son->Ouvre(info.absoluteFilePath());
+      else if (auto* film = qobject_cast<TFilm_Objet*>(o))
+        film->Ouvre(info.absoluteFilePath());
+      break;
+    }
     default:
       Erreur_Execution(50);
       return;

@@ -1,0 +1,52 @@
+REM Beeps, a MIDI scale and a timer whose events run while the program pauses
+DIM N
+LABEL TIC
+CAPTION 0, "Sound"
+WIDTH 0, 320
+HEIGHT 0, 150
+ALPHA 1
+TOP 1, 10
+LEFT 1, 10
+WIDTH 1, 280
+CAPTION 1, "Ticks: 0"
+PROGRESS_BAR 2
+TOP 2, 40
+LEFT 2, 10
+WIDTH 2, 280
+MAX 2, 70
+TIMER 3
+TIMER_INTERVAL 3, 100
+ON_TIMER 3, TIC
+REM The beeps never wait
+BEEP
+BEEP_INFORMATION
+PAUSE 400
+BEEP_QUESTION
+PAUSE 400
+BEEP_EXCLAMATION
+PAUSE 400
+REM A C major scale in eighth notes; the timer ticks on while it plays
+MIDI_ON
+MIDI_INSTRUMENT 1
+MIDI_VOLUME 90
+MIDI_PLAY 60, 6
+MIDI_PLAY 62, 6
+MIDI_PLAY 64, 6
+MIDI_PLAY 65, 6
+MIDI_PLAY 67, 6
+MIDI_PLAY 69, 6
+MIDI_PLAY 71, 6
+MIDI_PLAY 72, 4
+MIDI_OFF
+REM WAIT lets no event run: the count stands still for a second
+WAIT 1000
+PAUSE 1000
+TIMER_OFF 3
+CAPTION 1, "Ticks: " + STR$(N) + " - done"
+END
+
+TIC:
+N = N + 1
+CAPTION 1, "Ticks: " + STR$(N)
+POSITION 2, N
+RETURN
