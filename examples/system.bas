@@ -2,6 +2,9 @@ REM The system statements: the clipboard, a program started and waited for,
 REM and a ZIP archive made and extracted again. The files go to the folder
 REM the program runs in.
 CAPTION 0, "System"
+REM On the right of the screen: the workbook window opens on its left
+LEFT 0, 600
+TOP 0, 0
 WIDTH 0, 640
 HEIGHT 0, 420
 APPLICATION_TITLE "System demo"
@@ -47,3 +50,15 @@ FILE_OPEN_READ 1, "system_demo_copy\notes.txt"
 FILE_READLN 1, S$
 FILE_CLOSE 1
 PRINT "It reads: "; S$
+REM A sheet filled with what the program found
+EXCEL_START
+EXCEL_FILE_NEW 1
+EXCEL_WRITE "A1", "Check"
+EXCEL_WRITE "B1", "Result"
+EXCEL_WRITE "A2", "Archive written"
+EXCEL_WRITE "B2", STR$(FILE_EXISTS("system_demo.zip"))
+EXCEL_WRITE "A3", "File extracted"
+EXCEL_WRITE "B3", STR$(FILE_EXISTS("system_demo_copy\notes.txt"))
+EXCEL_WRITE "A4", "Extracted text"
+EXCEL_WRITE "B4", S$
+PRINT "Sheet B4: "; EXCEL_READ$("B4")

@@ -167,11 +167,14 @@ TEST(Exemples_Fenetres, SystemShowsItsMemosAndRoundTripsAnArchive) {
   ASSERT_TRUE(dossier.isValid());
   const QString d = dossier.path();
   bool ok = Montre("system.bas", "system.png", [&](const QImage& i) {
-    // Both memos (at 360, 10 and 360, 110, 250 x 80) are white inside.
-    const bool memos = Pixel(i, 590, 60) == 0xFFFFFF && Pixel(i, 590, 160) == 0xFFFFFF &&
-                       Pixel(i, 590, 100) != 0xFFFFFF;
-    // The last thing the program does is reading the extracted file.
-    return memos && QFile::exists(d + "/system_demo_copy/notes.txt");
+    // The window is at 600, 0: both memos (at 360, 10 and 360, 110 of it,
+    // 250 x 80) are white inside.
+    const bool memos = Pixel(i, 1190, 60) == 0xFFFFFF && Pixel(i, 1190, 160) == 0xFFFFFF &&
+                       Pixel(i, 1190, 100) != 0xFFFFFF;
+    // The last thing the program does is filling a sheet in the workbook
+    // window, which opens at 0, 0: its cells are white, its lines grey.
+    const bool feuille = Pixel(i, 300, 300) == 0xFFFFFF && Pixel(i, 300, 5) != 0xFFFFFF;
+    return memos && feuille && QFile::exists(d + "/system_demo_copy/notes.txt");
   }, d);
   EXPECT_TRUE(ok) << "see system.png beside the tests";
   EXPECT_TRUE(QFile::exists(d + "/system_demo_touched.txt"));
