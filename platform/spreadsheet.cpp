@@ -646,19 +646,24 @@ void Classeur_Tableur::Remplit_Grille(int feuille) {
   for (const auto& [rc, v] : f.cellules) Montre_Cellule(grille, rc.first, rc.second, v);
 }
 
-void Classeur_Tableur::Cellule_Editee(int feuille, QTableWidgetItem* item) {
-  if (remplissage_ || !item) return;
-  const std::string texte = Vers_1252(item->text());
+Valeur_Cellule Valeur_De_Texte(const std::string& texte) {
   Valeur_Cellule v;
   long double nombre = 0;
-  if (texte.empty()) {
-  } else if (Lit_Nombre(texte, nombre)) {
+  if (texte.empty()) return v;
+  if (Lit_Nombre(texte, nombre)) {
     v.genre = Valeur_Cellule::Genre::Nombre;
     v.nombre = static_cast<double>(nombre);
   } else {
     v.genre = Valeur_Cellule::Genre::Texte;
     v.texte = texte;
   }
+  return v;
+}
+
+void Classeur_Tableur::Cellule_Editee(int feuille, QTableWidgetItem* item) {
+  if (remplissage_ || !item) return;
+  const std::string texte = Vers_1252(item->text());
+  const Valeur_Cellule v = Valeur_De_Texte(texte);
   auto& cellules = donnees_.feuilles[static_cast<size_t>(feuille)].cellules;
   const std::pair<int32_t, int32_t> rc{item->row() + 1, item->column() + 1};
   if (v.genre == Valeur_Cellule::Genre::Vide) cellules.erase(rc);

@@ -31,6 +31,9 @@ struct Valeur_Cellule {
   std::string texte;  // Windows-1252
   bool operator==(const Valeur_Cellule&) const = default;
 };
+// What a text written into a cell holds: a decimal-number text (in the
+// current decimal separator) is kept as a number, an empty text empties it.
+Valeur_Cellule Valeur_De_Texte(const std::string& texte);
 
 // A cell or a rectangle of cells, 1-based, first corner top left.
 struct Plage_Cellules {

@@ -135,6 +135,12 @@ void Verifie_Entiers(const std::vector<Cas_Entiers>& cas) {
   }
 }
 
+std::string Boite_Erreur(int n, int ligne) {
+  return "(" + std::to_string(n) + ") " + Texte_Erreur_Execution(n, 1) + ". Line : " + std::to_string(ligne);
+}
+
+std::string Boite_Erreur_Detail(int n) { return "(" + std::to_string(n) + ") " + Texte_Erreur_Execution(n, 1) + "*"; }
+
 std::string Dossier_Programmes() { return MERIDOLAN_TEST_PROGRAMS; }
 
 std::string Dossier_Temporaire() {

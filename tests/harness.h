@@ -70,6 +70,10 @@ struct Cas_Boite {
 };
 // Runs every program and checks its box.
 void Verifie_Boites(const std::vector<Cas_Boite>& cas);
+// The box of run-time error n (English) at a line, and the prefix of the box
+// of an error whose text ends with the evaluator's detail.
+std::string Boite_Erreur(int n, int ligne);
+std::string Boite_Erreur_Detail(int n);
 
 // A program that must run without a box and the integer variables it leaves.
 struct Cas_Entiers {

@@ -34,10 +34,8 @@
 
 namespace {
 
-std::string E(int n, int ligne) {
-  return "(" + std::to_string(n) + ") " + Texte_Erreur_Execution(n, 1) + ". Line : " + std::to_string(ligne);
-}
-std::string D(int n) { return "(" + std::to_string(n) + ") " + Texte_Erreur_Execution(n, 1) + "*"; }
+const auto E = Boite_Erreur;
+const auto D = Boite_Erreur_Detail;  // an error whose text ends with the evaluator's detail
 
 int64_t Duree_Ms(const std::string& programme, Execution* r = nullptr) {
   QElapsedTimer t;

@@ -16,11 +16,8 @@
 
 namespace {
 
-std::string E(int n, int ligne) {
-  return "(" + std::to_string(n) + ") " + Texte_Erreur_Execution(n, 1) + ". Line : " + std::to_string(ligne);
-}
-// An error whose text ends with the evaluator's detail.
-std::string D(int n) { return "(" + std::to_string(n) + ") " + Texte_Erreur_Execution(n, 1) + "*"; }
+const auto E = Boite_Erreur;
+const auto D = Boite_Erreur_Detail;  // an error whose text ends with the evaluator's detail
 
 QTimer* Minuterie(int32_t n) {
   return qobject_cast<QTimer*>(Instances_Objets[static_cast<size_t>(kTIMER)][static_cast<size_t>(n)]);

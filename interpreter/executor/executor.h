@@ -96,6 +96,10 @@ void Enregistre_Blocs_DLL();
 void Enregistre_Blocs_Port_Parallele();
 void Enregistre_Blocs_Tableur();
 
+// The file number (text channel, workbook) of Parametre1: evaluated (55) and
+// rounded, then within 1 .. limite (78). False after an error.
+bool Numero_Canal(int64_t limite, int32_t& n);
+
 // The spreadsheet (spreadsheet.cpp). The cells of a reference (A1, $A$1,
 // A1:C3, either case) on the active sheet of the active workbook: a text
 // written (a decimal-number text kept as a number) and the value of its first

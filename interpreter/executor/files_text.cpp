@@ -21,17 +21,6 @@ namespace {
 
 using Ouverture = Fichier_Octets::Ouverture;
 
-// The channel number of Parametre1, evaluated (55) and rounded, then within
-// 1 .. the limit (78). False after an error.
-bool Numero_Canal(int64_t limite, int32_t& n) {
-  bool faute;
-  const double v = Numerique(Form1->Parametre1, faute);
-  if (faute) return !Erreur_Execution(55);
-  const int64_t r = Arrondi(v);
-  if (r < 1 || r > limite) return !Erreur_Execution(78);
-  n = static_cast<int32_t>(r);
-  return true;
-}
 
 // An open channel n of the text table with the mode wanted ("R": 103, "W":
 // 109, "": in use, 108).
@@ -229,4 +218,14 @@ void Enregistre_Blocs_Fichiers_Texte() {
   Enregistre_Bloc(11005, Bloc_FILE_READLN);
   Enregistre_Bloc(12015, Bloc_FILE_READBUF);
   Enregistre_Bloc(14032, Bloc_FILE_VARIABLES);
+}
+
+bool Numero_Canal(int64_t limite, int32_t& n) {
+  bool faute;
+  const double v = Numerique(Form1->Parametre1, faute);
+  if (faute) return !Erreur_Execution(55);
+  const int64_t r = Arrondi(v);
+  if (r < 1 || r > limite) return !Erreur_Execution(78);
+  n = static_cast<int32_t>(r);
+  return true;
 }

@@ -26,21 +26,10 @@ namespace {
 // Running, else error 107.
 bool Demarre() { return Excel_Demarre == 1 || !Erreur_Execution(107); }
 
-// The workbook number of Parametre1: evaluated (55) and rounded, from 1 to
-// the limit (78).
-bool Numero_Classeur(int64_t limite, int32_t& n) {
-  bool faute;
-  const double v = Numerique(Form1->Parametre1, faute);
-  if (faute) return !Erreur_Execution(55);
-  const int64_t r = Arrondi(v);
-  if (r < 1 || r > limite) return !Erreur_Execution(78);
-  n = static_cast<int32_t>(r);
-  return true;
-}
 
 // A free number for a new or opened workbook: the table grows to it.
 bool Numero_Libre(int32_t& n) {
-  if (!Numero_Classeur(kCanal_Maximum, n)) return false;
+  if (!Numero_Canal(kCanal_Maximum, n)) return false;
   if (n > Form1->Capacite_Excel) {
     Form1->Capacite_Excel = n;
     Table_Fichiers_Excel.resize(static_cast<size_t>(n) + 2);
@@ -90,7 +79,7 @@ void Bloc_EXCEL_FILE_OPEN() {
 
 void Bloc_EXCEL_FILE_CLOSE() {
   int32_t n = 0;
-  if (!Demarre() || !Numero_Classeur(Form1->Capacite_Excel, n)) return;
+  if (!Demarre() || !Numero_Canal(Form1->Capacite_Excel, n)) return;
   if (Table_Fichiers_Excel[static_cast<size_t>(n)].Mode.empty()) { Erreur_Execution(93); return; }
   Excel_Application->Ferme_Classeurs();
   Excel_Classeur = nullptr;
@@ -133,18 +122,7 @@ Valeur_Cellule Lit_Cellule_Tableur(const std::string& reference) {
 void Ecrit_Cellules(const std::string& reference, const std::string& texte) {
   const Plage_Cellules p = Plage_Tableur(reference);
   if (p.Nombre() > kCellules_Plage_Max) Refus("Range too large : ", reference);
-  Valeur_Cellule v;
-  long double nombre = 0;
-  if (texte.empty()) {
-  } else if (Lit_Nombre(texte, nombre)) {
-    // A decimal-number text is kept as a number, as the spreadsheet does.
-    v.genre = Valeur_Cellule::Genre::Nombre;
-    v.nombre = static_cast<double>(nombre);
-  } else {
-    v.genre = Valeur_Cellule::Genre::Texte;
-    v.texte = texte;
-  }
-  Classeur_Actif_Tableur().Ecrit(p, v);
+  Classeur_Actif_Tableur().Ecrit(p, Valeur_De_Texte(texte));
 }
 
 void Quitte_Tableur() {
