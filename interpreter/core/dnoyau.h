@@ -170,6 +170,9 @@ extern std::vector<Tableau_Extension> Table_Commandes_Librairie;
 extern std::vector<Tableau_Extension> Table_Fonctions_Librairie;
 extern int32_t Nombre_Commandes_Librairie, Index_Commande_Courante;
 extern int32_t Nombre_Fonctions_Librairie, Index_Fonction_Courante;
+// The last of entries 1 .. nombre of a table of declared commands or
+// functions whose (upper-cased) name is nom; 0 when none.
+int32_t Entree_Declaree(const std::vector<Tableau_Extension>& table, int32_t nombre, std::string_view nom);
 // Frees the module of a library slot whose loaded flag is 1 and clears the flag.
 void Libere_Librairie(int slot);
 // Frees every loaded slot, 0 and those above 10 included (the run reset,

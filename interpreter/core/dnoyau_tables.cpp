@@ -104,6 +104,13 @@ bool Empile_Retour(int32_t index) {
   return true;
 }
 
+int32_t Entree_Declaree(const std::vector<Tableau_Extension>& table, int32_t nombre, std::string_view nom) {
+  int32_t trouve = 0;
+  for (int32_t i = 1; i <= nombre && static_cast<size_t>(i) < table.size(); ++i)
+    if (table[static_cast<size_t>(i)].Nom == nom) trouve = i;
+  return trouve;
+}
+
 void Libere_Module(void* module) { Ferme_Librairie(module); }
 
 void Libere_Librairie(int slot) {

@@ -203,11 +203,7 @@ void Reduit_Somme(char op) {
 
 // ---------------------------------------------------------------- functions
 bool Est_Fonction_De_Librairie(const std::string& nom) {
-  for (int32_t i = 1; i <= Nombre_Fonctions_Librairie &&
-                      static_cast<size_t>(i) < Table_Fonctions_Librairie.size();
-       ++i)
-    if (Table_Fonctions_Librairie[static_cast<size_t>(i)].Nom == nom) return true;
-  return false;
+  return Entree_Declaree(Table_Fonctions_Librairie, Nombre_Fonctions_Librairie, nom) != 0;
 }
 
 void Reduit_Fonction(const Table_Noms& table, std::string_view lettres) {

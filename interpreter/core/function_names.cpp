@@ -70,13 +70,8 @@ const std::unordered_set<std::string_view>& Ensemble_Chaines() {
 
 // A name declared by FUNCTION (entries 1 .. Nombre_Fonctions_Librairie hold upper-cased names).
 bool Est_Fonction_Librairie(const std::string& nom) {
-  int32_t n = Nombre_Fonctions_Librairie;
-  if (n <= 0) return false;
-  if (static_cast<size_t>(n) >= Table_Fonctions_Librairie.size())
-    n = static_cast<int32_t>(Table_Fonctions_Librairie.size()) - 1;
-  for (int32_t i = 1; i <= n; ++i)
-    if (Table_Fonctions_Librairie[static_cast<size_t>(i)].Nom == nom) return true;
-  return false;
+  return Nombre_Fonctions_Librairie > 0 &&
+         Entree_Declaree(Table_Fonctions_Librairie, Nombre_Fonctions_Librairie, nom) != 0;
 }
 
 }  // namespace

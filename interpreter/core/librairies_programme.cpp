@@ -32,16 +32,6 @@ void* Adresse_Extension(const Tableau_Extension& e) {
 
 namespace {
 
-// The last declared function of that upper-cased name, or 0.
-int32_t Entree_Fonction(const std::string& nom) {
-  int32_t trouve = 0;
-  for (int32_t i = 1; i <= Nombre_Fonctions_Librairie &&
-                      static_cast<size_t>(i) < Table_Fonctions_Librairie.size();
-       ++i)
-    if (Table_Fonctions_Librairie[static_cast<size_t>(i)].Nom == nom) trouve = i;
-  return trouve;
-}
-
 // Whether the letters from p are "F(" then k numbers separated by commas and ")".
 bool Appel_Complet(size_t p, int k) {
   const std::string& t = Types_Express;
@@ -80,7 +70,8 @@ void Reduit_Fonction_Librairie() {
   const std::string& t = Types_Express;
   for (size_t p = 0; p + 2 < t.size(); ++p) {
     if (t[p] != 'F' || t[p + 1] != '(') continue;
-    const int32_t e = Entree_Fonction(Majuscules(SL_Express[p]));
+    const int32_t e =
+        Entree_Declaree(Table_Fonctions_Librairie, Nombre_Fonctions_Librairie, Majuscules(SL_Express[p]));
     if (e == 0) continue;
     const Tableau_Extension& f = Table_Fonctions_Librairie[static_cast<size_t>(e)];
     const int k = f.Nombre_Arguments;

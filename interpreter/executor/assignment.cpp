@@ -573,11 +573,7 @@ int Chemin_Sans_Mot_Cle() {
   if (Nombre_Commandes_Librairie > 0) {
     const size_t b = u.find(' ');
     const std::string_view mot = b == std::string::npos ? std::string_view(u) : std::string_view(u).substr(0, b);
-    int32_t trouve = 0;
-    for (int32_t i = 1; i <= Nombre_Commandes_Librairie &&
-                        static_cast<size_t>(i) < Table_Commandes_Librairie.size();
-         ++i)
-      if (Table_Commandes_Librairie[static_cast<size_t>(i)].Nom == mot) trouve = i;
+    const int32_t trouve = Entree_Declaree(Table_Commandes_Librairie, Nombre_Commandes_Librairie, mot);
     if (trouve != 0) {
       f.Code_Instruction = kCode_Commande_Utilisateur;
       Index_Commande_Courante = trouve;

@@ -84,8 +84,7 @@ void Declare(std::vector<Tableau_Extension>& table, int32_t& nombre, int32_t& ca
     return;
   }
   const std::string majuscules = Majuscules(nom);
-  for (int32_t i = 1; i < nombre; ++i)
-    if (table[static_cast<size_t>(i)].Nom == majuscules) { Erreur_Execution(180); return; }
+  if (Entree_Declaree(table, nombre - 1, majuscules) != 0) { Erreur_Execution(180); return; }
   Tableau_Extension& e = table[static_cast<size_t>(nombre)];
   e.Nom_Fichier = Table_Librairies[static_cast<size_t>(n)].Nom_Fichier;
   e.Librairie = static_cast<int32_t>(n);
