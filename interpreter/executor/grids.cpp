@@ -225,49 +225,28 @@ int Section(int64_t v) {
   return static_cast<int>(v - 1);
 }
 
-void Bloc_GRID_ROW_DELETE() {
+// Deletes or inserts a row (lignes) or a column: a deletion past the last
+// is 158, an insertion past the one after the last 160.
+void Change_Section(bool lignes, bool insertion) {
   int64_t v[1];
   TGrille_Objet* g = Grille_Apres_Nombres({Borne::Positif}, v);
   if (g == nullptr) return;
-  if (v[0] > g->rowCount()) {
-    Erreur_Execution(158);
+  const int64_t compte = lignes ? g->rowCount() : g->columnCount();
+  if (v[0] > compte + (insertion ? 1 : 0)) {
+    Erreur_Execution(insertion ? 160 : 158);
     return;
   }
-  g->Supprime_Ligne(Section(v[0]));
+  const int s = Section(v[0]);
+  if (lignes)
+    insertion ? g->Insere_Ligne(s) : g->Supprime_Ligne(s);
+  else
+    insertion ? g->Insere_Colonne(s) : g->Supprime_Colonne(s);
 }
 
-void Bloc_GRID_ROW_INSERT() {
-  int64_t v[1];
-  TGrille_Objet* g = Grille_Apres_Nombres({Borne::Positif}, v);
-  if (g == nullptr) return;
-  if (v[0] > int64_t{g->rowCount()} + 1) {
-    Erreur_Execution(160);
-    return;
-  }
-  g->Insere_Ligne(Section(v[0]));
-}
-
-void Bloc_GRID_COLUMN_DELETE() {
-  int64_t v[1];
-  TGrille_Objet* g = Grille_Apres_Nombres({Borne::Positif}, v);
-  if (g == nullptr) return;
-  if (v[0] > g->columnCount()) {
-    Erreur_Execution(158);
-    return;
-  }
-  g->Supprime_Colonne(Section(v[0]));
-}
-
-void Bloc_GRID_COLUMN_INSERT() {
-  int64_t v[1];
-  TGrille_Objet* g = Grille_Apres_Nombres({Borne::Positif}, v);
-  if (g == nullptr) return;
-  if (v[0] > int64_t{g->columnCount()} + 1) {
-    Erreur_Execution(160);
-    return;
-  }
-  g->Insere_Colonne(Section(v[0]));
-}
+void Bloc_GRID_ROW_DELETE() { Change_Section(true, false); }
+void Bloc_GRID_ROW_INSERT() { Change_Section(true, true); }
+void Bloc_GRID_COLUMN_DELETE() { Change_Section(false, false); }
+void Bloc_GRID_COLUMN_INSERT() { Change_Section(false, true); }
 
 // ---- cells ----
 

@@ -62,12 +62,8 @@ class Garde_Fermeture_Seule {
 // The value of a WAIT or PAUSE: single precision, truncated toward zero,
 // 1 to 30000 (errors 29 and 57).
 bool Millisecondes(int32_t& ms) {
-  Erreur_Evaluation = 0;
-  const double v = Evalue_Expression_Numerique(Form1->Parametre1.Texte());
-  if (Erreur_Evaluation) {
-    Erreur_Execution(29);
-    return false;
-  }
+  double v;
+  if (!Evalue_Argument_Numerique(Form1->Parametre1, v)) return false;
   const float simple = static_cast<float>(v);
   if (!(std::fabs(simple) < 1e9f)) {
     Erreur_Execution(57);
