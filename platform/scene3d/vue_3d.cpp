@@ -55,17 +55,20 @@ void Vue3D::Prepare_Application() {
   QSurfaceFormat::setDefaultFormat(f);
 }
 
-Vue3D::Vue3D(QWidget* parent) : QOpenGLWidget(parent), scene_(std::make_unique<Noeud_3D>()) {
+Vue3D::Vue3D(QWidget* parent)
+    : QOpenGLWidget(parent), soi_(std::make_shared<Vue3D*>(this)), scene_(std::make_unique<Noeud_3D>()) {
   camera_ = new Noeud_Camera(scene_.get());
   camera_->Fixe_Position({0, 0, 5});
   lumiere_ = new Noeud_Lumiere(scene_.get());
   lumiere_->Fixe_Position({0, 0, 5});
   racine_objets_ = new Noeud_3D(scene_.get());
   point_ = new Noeud_3D(scene_.get());
-  camera_->Quand_Detruit([this] { camera_ = nullptr; });
-  lumiere_->Quand_Detruit([this] { lumiere_ = nullptr; });
-  racine_objets_->Quand_Detruit([this] { racine_objets_ = nullptr; });
-  point_->Quand_Detruit([this] { point_ = nullptr; });
+  // A part moved elsewhere may be deleted after the viewer.
+  std::weak_ptr<Vue3D*> soi = soi_;
+  camera_->Quand_Detruit([soi] { if (auto v = soi.lock()) (*v)->camera_ = nullptr; });
+  lumiere_->Quand_Detruit([soi] { if (auto v = soi.lock()) (*v)->lumiere_ = nullptr; });
+  racine_objets_->Quand_Detruit([soi] { if (auto v = soi.lock()) (*v)->racine_objets_ = nullptr; });
+  point_->Quand_Detruit([soi] { if (auto v = soi.lock()) (*v)->point_ = nullptr; });
   resize(200, 200);
   temps_.start();
   minuterie_.setTimerType(Qt::PreciseTimer);

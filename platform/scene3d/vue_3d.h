@@ -9,7 +9,8 @@
 // (at 0, 0, 5 looking toward −Z), the light (white, positional, at 0, 0, 5),
 // the object root (parent of the program's objects) and the target point the
 // camera can be aimed at. Any of them may be deleted by its owner; the
-// viewer then draws without it.
+// viewer then draws without it. Changing nodes does not redraw by itself:
+// call update() afterwards (the frame clock does it for animations).
 #pragma once
 
 #include <QColor>
@@ -105,6 +106,8 @@ class Vue3D : public QOpenGLWidget {
   void Dessine(const A_Dessiner& d, const Mat4& vue);
   void Dessine_Maillage(const std::shared_ptr<const Maillage_3D>& m);
 
+  // Cleared when the viewer goes, for the nodes that may outlive it.
+  std::shared_ptr<Vue3D*> soi_;
   std::unique_ptr<Noeud_3D> scene_;
   Noeud_Camera* camera_ = nullptr;
   Noeud_Lumiere* lumiere_ = nullptr;

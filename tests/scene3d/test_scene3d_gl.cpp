@@ -111,6 +111,18 @@ TEST(Scene3D_Vue, ARedCubeLitFromBehindCoversTheCentreAndHidingItClearsIt) {
   EXPECT_EQ(Compte(i, Rouge), 0);
 }
 
+TEST(Scene3D_Vue, TheFarPlaneIsAtInfinity) {
+  SANS_ECRAN_SAUTE();
+  Vue3D v;
+  Noeud_Boite* cube = Cube_Rouge(v);
+  cube->Fixe_Dimensions(1000, 1000, 1000);
+  cube->Fixe_Position({0, 0, -100000});
+  QImage i = Image_De(v, "scene3d_far_cube.png");
+  EXPECT_TRUE(Rouge(i.pixel(100, 100)));
+  // A couple of pixels across, all at the centre.
+  EXPECT_EQ(Compte(i, Rouge), Compte(i, Rouge, 90, 90, 110, 110));
+}
+
 TEST(Scene3D_Vue, BlackFogDarkensTheFartherOfTwoWhiteCubes) {
   SANS_ECRAN_SAUTE();
   Vue3D v;
