@@ -196,6 +196,18 @@ TEST(Scene3D_Noeuds, AimingNeverGivesNaN) {
       EXPECT_GT(h.y, 0);
     }
   }
+  // Pointing along a vector keeps up orthogonal, also straight up; a zero
+  // vector changes nothing.
+  struct Sens {
+    Vec3 vers, direction, haut;
+  };
+  for (const Sens& s : {Sens{{2, 0, 0}, {1, 0, 0}, {0, 1, 0}}, Sens{{0, 3, 0}, {0, 1, 0}, {0, 0, -1}},
+                        Sens{{0, -3, 0}, {0, -1, 0}, {0, 0, 1}}, Sens{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}}}) {
+    Noeud_3D n;
+    n.Fixe_Direction(s.vers);
+    Proche(n.Direction(), s.direction);
+    Proche(n.Haut(), s.haut);
+  }
   // Aiming from inside a moved parent aims at the absolute point.
   Noeud_3D pere;
   pere.Fixe_Position({10, 0, 0});

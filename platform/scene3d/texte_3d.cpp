@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QTransform>
 #include <array>
+#include <cstdio>
 #include <deque>
 
 #include "platform/scene3d/geometrie_3d.h"
@@ -40,7 +41,9 @@ void APIENTRY Erreur(GLenum, void* pavage) { static_cast<Pavage*>(pavage)->erreu
 }  // namespace
 
 std::shared_ptr<const Maillage_3D> Geometrie_Texte(const QString& texte, float extrusion) {
-  std::string cle = "texte:" + std::to_string(extrusion) + ":" + texte.toStdString();
+  char extrusion_exacte[40];
+  std::snprintf(extrusion_exacte, sizeof extrusion_exacte, "%a", double(extrusion));
+  std::string cle = std::string("texte:") + extrusion_exacte + ":" + texte.toStdString();
   return Geometrie_Partagee(cle, [&] {
     Maillage_3D m;
     QFont police("DejaVu Sans");
