@@ -46,8 +46,8 @@ void Tableaux_Sommets(const std::vector<Sommet_3D>& s) {
 
 }  // namespace
 
-void Vue3D::Prepare_Application() {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+void Vue3D::Prepare_Application(bool contextes_partages) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, contextes_partages);
   QSurfaceFormat f;
   f.setRenderableType(QSurfaceFormat::OpenGL);
   f.setProfile(QSurfaceFormat::CompatibilityProfile);

@@ -49,7 +49,9 @@ class Vue3D : public QOpenGLWidget {
   explicit Vue3D(QWidget* parent = nullptr);
   ~Vue3D() override;
 
-  static void Prepare_Application();
+  // Without sharing (tests only), a viewer moved to another window gets a
+  // new context.
+  static void Prepare_Application(bool contextes_partages = true);
 
   Noeud_3D* Scene() const { return scene_.get(); }
   Noeud_Camera* Camera() const { return camera_; }

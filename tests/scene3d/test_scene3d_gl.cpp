@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QProcess>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -375,11 +376,15 @@ TEST(Scene3D_Vue, AHudTextDarkensTheTopLeft) {
 
 TEST(Scene3D_Vue, AViewerMovedToAnotherWindowDrawsInItsNewContext) {
   SANS_ECRAN_SAUTE();
+  // With shared contexts (the application's setting) a viewer keeps its
+  // context when it moves; without, it gets a new one. That case runs in a
+  // child process started without sharing.
+  const bool partages = QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
   auto premiere = std::make_unique<QWidget>();
   premiere->resize(220, 220);
   auto* v = new Vue3D(premiere.get());
   Cube_Rouge(*v);
-  QImage i = Image_De(*v, "scene3d_window_first.png");
+  QImage i = Image_De(*v, partages ? "scene3d_window_first.png" : "scene3d_window_first_unshared.png");
   EXPECT_TRUE(Rouge(i.pixel(100, 100)));
   EXPECT_EQ(v->Formes_En_Memoire(), 1);
   auto seconde = std::make_unique<QWidget>();
@@ -387,14 +392,32 @@ TEST(Scene3D_Vue, AViewerMovedToAnotherWindowDrawsInItsNewContext) {
   v->setParent(seconde.get());
   v->show();
   premiere.reset();
-  i = Image_De(*v, "scene3d_window_second.png");
+  QApplication::processEvents();
+  // A new context: the old one's shapes were freed with it.
+  if (!partages) {
+    EXPECT_EQ(v->Formes_En_Memoire(), 0);
+  }
+  i = Image_De(*v, partages ? "scene3d_window_second.png" : "scene3d_window_second_unshared.png");
   EXPECT_TRUE(Rouge(i.pixel(100, 100)));
   EXPECT_EQ(v->Formes_En_Memoire(), 1);
   // Its camera deleted by its owner, the viewer draws from the default place.
   delete v->Camera();
   EXPECT_EQ(v->Camera(), nullptr);
-  i = Image_De(*v, "scene3d_window_no_camera.png");
+  i = Image_De(*v, partages ? "scene3d_window_no_camera.png" : "scene3d_window_no_camera_unshared.png");
   EXPECT_TRUE(Rouge(i.pixel(100, 100)));
+  if (partages) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MERIDOLAN_SCENE3D_SANS_PARTAGE", "1");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=Scene3D_Vue.AViewerMovedToAnotherWindowDrawsInItsNewContext"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    QByteArray sortie = p.readAll();
+    EXPECT_EQ(p.exitCode(), 0) << sortie.constData();
+    EXPECT_TRUE(sortie.contains("[  PASSED  ] 1 test")) << sortie.constData();
+  }
 }
 
 TEST(Scene3D_Vue, TheFrameClockRunsWhileVisibleAndAnimating) {
@@ -437,7 +460,7 @@ int main(int argc, char** argv) {
   // is nothing to draw on: the tests skip.
   std::unique_ptr<QApplication> app;
   if (!qgetenv("DISPLAY").isEmpty()) {
-    Vue3D::Prepare_Application();
+    Vue3D::Prepare_Application(qgetenv("MERIDOLAN_SCENE3D_SANS_PARTAGE").isEmpty());
     app = std::make_unique<QApplication>(argc, argv);
   }
   return RUN_ALL_TESTS();
