@@ -14,7 +14,7 @@ FOR I% = 1 TO 2000
   IF K% = 0 THEN 3D_CUBE I%, 0.5
   IF K% = 1 THEN 3D_SPHERE I%, 0.3
   IF K% = 2 THEN 3D_CONE I%, 0.6, 0.3
-  IF K% = 3 THEN 3D_CYLINDER I%, 0.5, 0.25, 0.25
+  IF K% = 3 THEN 3D_TORUS I%, 0.25, 0.1
   3D_POSITION I%, MOD(I% - 1, 20) - 9.5, MOD(INT((I% - 1) / 20), 10) - 4.5, INT((I% - 1) / 200) - 4.5
   3D_COLOR I%, MOD(I% * 37, 256), MOD(I% * 91, 256), MOD(I% * 53, 256)
   3D_Y_ROTATE I%, MOD(I% * 7, 360)

@@ -317,6 +317,36 @@ TEST(Scene3D_Formes, ShapesOfOneKindAndSizeAreShared) {
   EXPECT_NE(cone.Geometrie(), cylindre.Geometrie());
 }
 
+TEST(Scene3D_Formes, RoundShapesHaveACoarseFormWithinTheSameBounds) {
+  struct Cas {
+    const char* nom;
+    std::shared_ptr<Noeud_Primitive> noeud;
+    float rayon;  // of the sphere about the origin that holds the shape
+  };
+  const Cas cas[] = {
+      {"sphere", std::make_shared<Noeud_Sphere>(nullptr, 2), 2},
+      {"cylinder", std::make_shared<Noeud_Cylindre>(nullptr, 2, 1, 0.5f), std::sqrt(2.0f)},
+      {"cone", std::make_shared<Noeud_Cone>(nullptr, 3, 1), std::sqrt(3.25f)},
+      {"torus", std::make_shared<Noeud_Tore>(nullptr, 2, 0.5f), 2.5f},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto fine = c.noeud->Geometrie(), grossiere = c.noeud->Geometrie_Grossiere();
+    ASSERT_TRUE(fine && grossiere);
+    EXPECT_LE(grossiere->sommets.size() * 2, fine->sommets.size());
+    EXPECT_FLOAT_EQ(c.noeud->Rayon_Englobant(), c.rayon);
+    for (const Sommet_3D& s : grossiere->sommets) EXPECT_LE(Longueur(s.position), c.rayon + 1e-5f);
+  }
+  // A change of size rebuilds both; a shape without a coarse form gives its own.
+  Noeud_Sphere s(nullptr, 1);
+  auto avant = s.Geometrie_Grossiere();
+  s.Fixe_Rayon(3);
+  EXPECT_NE(s.Geometrie_Grossiere(), avant);
+  EXPECT_FLOAT_EQ(s.Geometrie_Grossiere()->sommets[0].position.y, -3);
+  Noeud_Boite b(nullptr, 1, 1, 1);
+  EXPECT_EQ(b.Geometrie_Grossiere(), b.Geometrie());
+}
+
 TEST(Scene3D_Formes, MeshesAndActorsHoldTheTrianglesTheyAreGiven) {
   Noeud_Maillage m;
   EXPECT_TRUE(m.Triangles().empty());

@@ -117,25 +117,25 @@ std::shared_ptr<const Maillage_3D> Geometrie_Boite(float l, float h, float p) {
   });
 }
 
-std::shared_ptr<const Maillage_3D> Geometrie_Sphere(float r) {
-  return Geometrie_Partagee(Cle("sphere", {r}), [=] {
+std::shared_ptr<const Maillage_3D> Geometrie_Sphere(float r, bool grossiere) {
+  return Geometrie_Partagee(Cle(grossiere ? "sphere-" : "sphere", {r}), [=] {
     Maillage_3D m;
-    const int piles = 16;
+    const int piles = grossiere ? 8 : 16;
     std::vector<Profil> p;
     for (int i = 0; i <= piles; ++i) {
       double a = -Pi / 2 + Pi * i / piles;
       float c = float(std::cos(a)), s = float(std::sin(a));
       p.push_back({r * c, r * s, c, s});
     }
-    Revolution(m, p, 24);
+    Revolution(m, p, grossiere ? 12 : 24);
     return m;
   });
 }
 
-std::shared_ptr<const Maillage_3D> Geometrie_Cylindre(float h, float rb, float rh) {
-  return Geometrie_Partagee(Cle("cylindre", {h, rb, rh}), [=] {
+std::shared_ptr<const Maillage_3D> Geometrie_Cylindre(float h, float rb, float rh, bool grossiere) {
+  return Geometrie_Partagee(Cle(grossiere ? "cylindre-" : "cylindre", {h, rb, rh}), [=] {
     Maillage_3D m;
-    const int tranches = 24;
+    const int tranches = grossiere ? 12 : 24;
     // The side's normal leans by the slope of the side.
     float nr = h, ny = rb - rh;
     float l = std::sqrt(nr * nr + ny * ny);
@@ -147,10 +147,10 @@ std::shared_ptr<const Maillage_3D> Geometrie_Cylindre(float h, float rb, float r
   });
 }
 
-std::shared_ptr<const Maillage_3D> Geometrie_Tore(float R, float r) {
-  return Geometrie_Partagee(Cle("tore", {R, r}), [=] {
+std::shared_ptr<const Maillage_3D> Geometrie_Tore(float R, float r, bool grossiere) {
+  return Geometrie_Partagee(Cle(grossiere ? "tore-" : "tore", {R, r}), [=] {
     Maillage_3D m;
-    const int anneaux = 32, cotes = 16;
+    const int anneaux = grossiere ? 16 : 32, cotes = grossiere ? 8 : 16;
     // Angle a around Z, angle b around the tube.
     auto Coin = [&](int i, int j) {
       double a = 2 * Pi * i / anneaux, b = 2 * Pi * j / cotes;

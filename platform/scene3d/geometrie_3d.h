@@ -24,10 +24,13 @@ std::shared_ptr<const Maillage_3D> Geometrie_Partagee(const std::string& cle,
                                                       const std::function<Maillage_3D()>& construit);
 
 std::shared_ptr<const Maillage_3D> Geometrie_Boite(float largeur, float hauteur, float profondeur);
-std::shared_ptr<const Maillage_3D> Geometrie_Sphere(float rayon);
+// The round shapes in two finenesses: `grossiere` has half the segments each
+// way round (a half or a quarter of the triangles), for shapes a few pixels across.
+std::shared_ptr<const Maillage_3D> Geometrie_Sphere(float rayon, bool grossiere = false);
 // A cone when rayon_haut is 0.
-std::shared_ptr<const Maillage_3D> Geometrie_Cylindre(float hauteur, float rayon_bas, float rayon_haut);
-std::shared_ptr<const Maillage_3D> Geometrie_Tore(float grand_rayon, float petit_rayon);
+std::shared_ptr<const Maillage_3D> Geometrie_Cylindre(float hauteur, float rayon_bas, float rayon_haut,
+                                                      bool grossiere = false);
+std::shared_ptr<const Maillage_3D> Geometrie_Tore(float grand_rayon, float petit_rayon, bool grossiere = false);
 std::shared_ptr<const Maillage_3D> Geometrie_Plan(float largeur, float hauteur, int tuiles_x, int tuiles_y);
 std::shared_ptr<const Maillage_3D> Geometrie_Dodecaedre();
 std::shared_ptr<const Maillage_3D> Geometrie_Theiere();

@@ -201,25 +201,44 @@ std::shared_ptr<const Maillage_3D> Noeud_Primitive::Geometrie() const {
   return geometrie_;
 }
 
+std::shared_ptr<const Maillage_3D> Noeud_Primitive::Geometrie_Grossiere() const {
+  if (!grossiere_) grossiere_ = Construit_Grossiere();
+  return grossiere_ ? grossiere_ : Geometrie();
+}
+
+namespace {
+// The half-diagonal of a shape of height h and radius r about its centre.
+float Demi_Diagonale(float h, float r) { return std::sqrt(h * h / 4 + r * r); }
+}  // namespace
+
 Noeud_Boite::Noeud_Boite(Noeud_3D* parent, float l, float h, float p) : Noeud_Primitive(parent), l_(l), h_(h), p_(p) {}
 void Noeud_Boite::Fixe_Dimensions(float l, float h, float p) { l_ = l; h_ = h; p_ = p; Change(); }
 std::shared_ptr<const Maillage_3D> Noeud_Boite::Construit() const { return Geometrie_Boite(l_, h_, p_); }
 
 Noeud_Sphere::Noeud_Sphere(Noeud_3D* parent, float r) : Noeud_Primitive(parent), r_(r) {}
 std::shared_ptr<const Maillage_3D> Noeud_Sphere::Construit() const { return Geometrie_Sphere(r_); }
+std::shared_ptr<const Maillage_3D> Noeud_Sphere::Construit_Grossiere() const { return Geometrie_Sphere(r_, true); }
 
 Noeud_Cylindre::Noeud_Cylindre(Noeud_3D* parent, float h, float rb, float rh)
     : Noeud_Primitive(parent), h_(h), rb_(rb), rh_(rh) {}
 void Noeud_Cylindre::Fixe_Dimensions(float h, float rb, float rh) { h_ = h; rb_ = rb; rh_ = rh; Change(); }
 std::shared_ptr<const Maillage_3D> Noeud_Cylindre::Construit() const { return Geometrie_Cylindre(h_, rb_, rh_); }
+std::shared_ptr<const Maillage_3D> Noeud_Cylindre::Construit_Grossiere() const {
+  return Geometrie_Cylindre(h_, rb_, rh_, true);
+}
+float Noeud_Cylindre::Rayon_Englobant() const { return Demi_Diagonale(h_, std::max(std::fabs(rb_), std::fabs(rh_))); }
 
 Noeud_Cone::Noeud_Cone(Noeud_3D* parent, float h, float rb) : Noeud_Primitive(parent), h_(h), rb_(rb) {}
 void Noeud_Cone::Fixe_Dimensions(float h, float rb) { h_ = h; rb_ = rb; Change(); }
 std::shared_ptr<const Maillage_3D> Noeud_Cone::Construit() const { return Geometrie_Cylindre(h_, rb_, 0); }
+std::shared_ptr<const Maillage_3D> Noeud_Cone::Construit_Grossiere() const { return Geometrie_Cylindre(h_, rb_, 0, true); }
+float Noeud_Cone::Rayon_Englobant() const { return Demi_Diagonale(h_, std::fabs(rb_)); }
 
 Noeud_Tore::Noeud_Tore(Noeud_3D* parent, float R, float r) : Noeud_Primitive(parent), R_(R), r_(r) {}
 void Noeud_Tore::Fixe_Rayons(float R, float r) { R_ = R; r_ = r; Change(); }
 std::shared_ptr<const Maillage_3D> Noeud_Tore::Construit() const { return Geometrie_Tore(R_, r_); }
+std::shared_ptr<const Maillage_3D> Noeud_Tore::Construit_Grossiere() const { return Geometrie_Tore(R_, r_, true); }
+float Noeud_Tore::Rayon_Englobant() const { return std::fabs(R_) + std::fabs(r_); }
 
 Noeud_Plan::Noeud_Plan(Noeud_3D* parent) : Noeud_Primitive(parent) {}
 void Noeud_Plan::Fixe_Dimensions(float l, float h) { l_ = l; h_ = h; Change(); }

@@ -143,13 +143,19 @@ class Noeud_Primitive : public Noeud_3D {
  public:
   using Noeud_3D::Noeud_3D;
   std::shared_ptr<const Maillage_3D> Geometrie() const override;
+  // The same shape with fewer triangles for when it is drawn a few pixels
+  // across (the shape itself when it has no coarser form), and the radius of
+  // a sphere about the origin that holds it.
+  std::shared_ptr<const Maillage_3D> Geometrie_Grossiere() const;
+  virtual float Rayon_Englobant() const { return 0; }
 
  protected:
-  void Change() { geometrie_.reset(); }
+  void Change() { geometrie_.reset(); grossiere_.reset(); }
   virtual std::shared_ptr<const Maillage_3D> Construit() const = 0;
+  virtual std::shared_ptr<const Maillage_3D> Construit_Grossiere() const { return nullptr; }
 
  private:
-  mutable std::shared_ptr<const Maillage_3D> geometrie_;
+  mutable std::shared_ptr<const Maillage_3D> geometrie_, grossiere_;
 };
 
 // Width along X, height along Y, depth along Z, centred on the origin.
@@ -175,9 +181,11 @@ class Noeud_Sphere : public Noeud_Primitive {
   Genre_Noeud Genre() const override { return Genre_Noeud::Sphere; }
   float Rayon() const { return r_; }
   void Fixe_Rayon(float r) { r_ = r; Change(); }
+  float Rayon_Englobant() const override { return r_; }
 
  protected:
   std::shared_ptr<const Maillage_3D> Construit() const override;
+  std::shared_ptr<const Maillage_3D> Construit_Grossiere() const override;
 
  private:
   float r_;
@@ -193,9 +201,11 @@ class Noeud_Cylindre : public Noeud_Primitive {
   float Rayon_Bas() const { return rb_; }
   float Rayon_Haut() const { return rh_; }
   void Fixe_Dimensions(float hauteur, float rayon_bas, float rayon_haut);
+  float Rayon_Englobant() const override;
 
  protected:
   std::shared_ptr<const Maillage_3D> Construit() const override;
+  std::shared_ptr<const Maillage_3D> Construit_Grossiere() const override;
 
  private:
   float h_, rb_, rh_;
@@ -209,9 +219,11 @@ class Noeud_Cone : public Noeud_Primitive {
   float Hauteur() const { return h_; }
   float Rayon_Bas() const { return rb_; }
   void Fixe_Dimensions(float hauteur, float rayon_bas);
+  float Rayon_Englobant() const override;
 
  protected:
   std::shared_ptr<const Maillage_3D> Construit() const override;
+  std::shared_ptr<const Maillage_3D> Construit_Grossiere() const override;
 
  private:
   float h_, rb_;
@@ -225,9 +237,11 @@ class Noeud_Tore : public Noeud_Primitive {
   float Grand_Rayon() const { return R_; }
   float Petit_Rayon() const { return r_; }
   void Fixe_Rayons(float grand, float petit);
+  float Rayon_Englobant() const override;
 
  protected:
   std::shared_ptr<const Maillage_3D> Construit() const override;
+  std::shared_ptr<const Maillage_3D> Construit_Grossiere() const override;
 
  private:
   float R_, r_;

@@ -24,6 +24,17 @@ namespace {
 // The axes drawn through a node reach this far each way.
 constexpr float Longueur_Axes = 1000;
 
+// Below this radius on screen (pixels) a round shape is drawn coarse.
+constexpr float kPixels_Forme_Grossiere = 12;
+
+// The largest stretch of a matrix's three axes.
+float Echelle_Maximale(const Mat4& m) {
+  float e = 0;
+  for (int c = 0; c < 3; ++c)
+    e = std::max(e, std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]));
+  return e;
+}
+
 void Couleur_GL(const QColor& c, float v[4]) {
   v[0] = float(c.redF());
   v[1] = float(c.greenF());
@@ -181,8 +192,18 @@ void Vue3D::Dessine(const A_Dessiner& d, const Mat4& vue) {
       if (!s.empty()) Tableaux_Sommets(s);
       break;
     }
-    default:
+    default: {
+      // A round shape drawn a few pixels across takes its coarse form: the
+      // triangles, not the pixels, cost most then.
+      if (auto* p = dynamic_cast<const Noeud_Primitive*>(n)) {
+        const float r = p->Rayon_Englobant() * Echelle_Maximale(d.monde);
+        if (r > 0 && d.profondeur > r && r / d.profondeur * pixels_par_unite_ < kPixels_Forme_Grossiere) {
+          Dessine_Maillage(p->Geometrie_Grossiere());
+          break;
+        }
+      }
       Dessine_Maillage(n->Geometrie());
+    }
   }
 }
 
@@ -216,6 +237,7 @@ void Vue3D::paintGL() {
   // Projection and view from the camera.
   float champ = camera_ ? camera_->Champ() : 60, proche = camera_ ? camera_->Proche() : 0.1f;
   Mat4 projection = Perspective_Infinie(champ, hp > 0 ? float(lp) / float(hp) : 1, proche);
+  pixels_par_unite_ = float(hp) / 2 / std::tan(std::clamp(champ, 1.0f, 179.0f) * float(M_PI) / 360);
   Mat4 vue = Matrice_Vue({0, 0, 5}, {0, 0, -1}, {0, 1, 0});
   if (camera_) {
     Mat4 mc = camera_->Matrice_Monde();

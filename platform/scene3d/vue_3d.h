@@ -124,6 +124,8 @@ class Vue3D : public QOpenGLWidget {
   // Display lists of the shapes in the current context, keeping their shapes alive.
   std::map<const Maillage_3D*, std::pair<unsigned, std::shared_ptr<const Maillage_3D>>> listes_;
   bool brouillard_radial_ = false;
+  // Pixels of the frame per scene unit at an eye distance of 1 (level of detail).
+  float pixels_par_unite_ = 0;
 
   std::map<int, std::function<void(double)>> animations_;
   int prochaine_animation_ = 1;
