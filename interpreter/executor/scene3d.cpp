@@ -2,7 +2,10 @@
 // Keywords: SCENE3D, 3D_TARGET_IS, 3D_BOX, 3D_CUBE, 3D_SPHERE, 3D_CONE, 3D_TORUS,
 // 3D_CYLINDER, 3D_DODECAHEDRON, 3D_TEAPOT, 3D_TEXT, 3D_LINE, 3D_MESH, 3D_ACTOR,
 // 3D_SKYBOX, 3D_PLANE, 3D_DELETE, 3D_DELETE_ALL.
+#include <QOpenGLContext>
 #include <QWidget>
+
+#include "common/erreur_externe.h"
 
 #include "common/cp1252.h"
 #include "common/number_format.h"
@@ -33,6 +36,16 @@ const std::string& Parametre(int i) {
 
 bool Est_Conteneur(int32_t type) {
   return type == kFORM || type == kCONTAINER || type == kPANEL || type == kTAB;
+}
+
+// Whether the platform draws with OpenGL at all (it does not without a
+// display, QT_QPA_PLATFORM=offscreen): a 3D view is never made without it.
+bool OpenGL_Disponible() {
+  static const bool disponible = [] {
+    QOpenGLContext essai;
+    return essai.create();
+  }();
+  return disponible;
 }
 
 void Redessine_Cible() {
@@ -66,6 +79,7 @@ void Bloc_SCENE3D() {
     conteneur = 0;
   QWidget* hote = conteneur == 0 ? Form1 : qobject_cast<QWidget*>(Registre_Objets[static_cast<size_t>(conteneur)].Instance);
   if (hote == nullptr) hote = Form1;
+  if (!OpenGL_Disponible()) throw Erreur_Externe("OpenGL is not available on this display");
 
   ++Nombre_Objets_Type[kSCENE3D];
   auto* vue = new Vue3D(hote);
