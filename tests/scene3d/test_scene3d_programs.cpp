@@ -309,6 +309,8 @@ TEST(Scene3D_Programmes, StatementsChangeThePicture) {
   auto rouges = [](const QImage& i) { return Compte(i, Rouge); };
   const std::vector<Cas> cas = {
       {"cube", kCube_Rouge, [&](const QImage& i) { return Rouge(i.pixel(100, 100)) && rouges(i) > 800 && rouges(i) < 2500; }},
+      // Moved into a form, the view draws in its new window.
+      {"parent", kCube_Rouge + "FORM 2\nPARENT 1, 2", [](const QImage& i) { return Rouge(i.pixel(100, 100)); }},
       {"hide", kCube_Rouge + "3D_HIDE 1", [&](const QImage& i) { return rouges(i) == 0; }},
       {"transparent", kCube_Rouge + "3D_TRANSPARENT 1, 255", [&](const QImage& i) { return Sombre(i.pixel(100, 100)); }},
       // The point to the right: the camera turns toward it, the cube goes left.
