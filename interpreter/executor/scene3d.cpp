@@ -2,6 +2,7 @@
 // Keywords: SCENE3D, 3D_TARGET_IS, 3D_BOX, 3D_CUBE, 3D_SPHERE, 3D_CONE, 3D_TORUS,
 // 3D_CYLINDER, 3D_DODECAHEDRON, 3D_TEAPOT, 3D_TEXT, 3D_LINE, 3D_MESH, 3D_ACTOR,
 // 3D_SKYBOX, 3D_PLANE, 3D_DELETE, 3D_DELETE_ALL.
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QWidget>
 
@@ -38,10 +39,14 @@ bool Est_Conteneur(int32_t type) {
   return type == kFORM || type == kCONTAINER || type == kPANEL || type == kTAB;
 }
 
-// Whether the platform draws with OpenGL at all (it does not without a
-// display, QT_QPA_PLATFORM=offscreen): a 3D view is never made without it.
+// Whether the platform draws OpenGL widgets at all: the platforms that only
+// paint into memory (QT_QPA_PLATFORM=offscreen, even with a display to make
+// contexts on) do not, nor does a display without OpenGL. A 3D view is never
+// made without it.
 bool OpenGL_Disponible() {
   static const bool disponible = [] {
+    const QString plateforme = QGuiApplication::platformName();
+    if (plateforme == "offscreen" || plateforme == "minimal" || plateforme == "vnc") return false;
     QOpenGLContext essai;
     return essai.create();
   }();
