@@ -1,5 +1,5 @@
 REM 2000 objects in a 3D scene and a camera turning around them: the frames
-REM drawn per second, printed on the scene and left as a trace file named
+REM drawn per second, printed (in black) on the scene and left as a trace file named
 REM result_<frames per second>. Run it on an X server (xvfb-run) with
 REM QT_QPA_PLATFORM=xcb.
 DIM I%, F%, K%, T0, T, FPS
@@ -8,7 +8,7 @@ HEIGHT 0, 520
 SCENE3D 1
 WIDTH 1, 640
 HEIGHT 1, 480
-FOG_COLOR 0, 0, 0
+FOG_COLOR 190, 195, 205
 FOR I% = 1 TO 2000
   K% = MOD(I%, 4)
   IF K% = 0 THEN 3D_CUBE I%, 0.5
