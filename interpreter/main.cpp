@@ -9,10 +9,13 @@
 #include "interpreter/core/unit1.h"
 #include "interpreter/executor/executor.h"
 #include "platform/dialogs.h"
+#include "platform/scene3d/vue_3d.h"
 
 int main(int argc, char** argv) {
   // The application object is left to the process's end: destroying it would
   // load the whole font configuration only to release it.
+  // The 3D viewers' GL settings must be made before the application exists.
+  scene3d::Vue3D::Prepare_Application();
   auto* app = new QApplication(argc, argv);
   (void)app;
   // Number conversions of the language never depend on the user's locale.

@@ -279,8 +279,7 @@ TEST_F(FunctionsSystem, SpritesAndObjects3DBeforeAnyIsCreated) {
       {"O3D_Y_ROTATE(26)", o3d_hors, o3d_hors_fr},
       {"O3D_Z_SCALE(25)", o3d_absent, o3d_absent_fr},
       {"O3D_X_SCALE(1)", o3d_absent, o3d_absent_fr},
-      {"O3D_Z_POSITION(0)", "!Not successful function for this kind of OBJECT",
-       "!Fonction non applicable pour ce type d'OBJET"},
+      {"O3D_Z_POSITION(0)", "0"},  // record 0 has no node: it reads 0
       {"O3D_COLLISION(1, 26)", o3d_absent, o3d_absent_fr},  // a first
       {"O3D_COLLISION(26, 1)", o3d_hors, o3d_hors_fr},
       {"O3D_COLLISION(0, 1)", o3d_absent, o3d_absent_fr},

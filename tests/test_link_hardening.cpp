@@ -99,7 +99,10 @@ int Passes_Boucle(int ms) {
   auto c2 = QObject::connect(d, &QAbstractEventDispatcher::awake, [&] { ++passes; });
   QDeadlineTimer fin(ms);
   bool fini = false;
-  QTimer::singleShot(ms, [&] { fini = true; });
+  // The timer goes with this context: a loop ended by the deadline leaves no
+  // shot to fire later at the gone flag.
+  QObject contexte;
+  QTimer::singleShot(ms, &contexte, [&] { fini = true; });
   while (!fini && !fin.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QObject::disconnect(c1);
   QObject::disconnect(c2);

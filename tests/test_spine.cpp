@@ -317,8 +317,8 @@ TEST(MainLoop, EmptyCommentsAndEnd) {
 
 TEST(MainLoop, StatementWithoutBlockShowsErreurExterne) {
   Programme_Recu = 1;
-  Execution r = Lance("REM first\n3D_CUBE 1, 2\nEND");
-  EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 2\r\nInstruction non disponible : 3D_CUBE");
+  Execution r = Lance("REM first\n3D_CHAIN 1, 2\nEND");
+  EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 2\r\nInstruction non disponible : 3D_CHAIN");
   EXPECT_FALSE(r.terminaison);
   // The run sequence clears the flag also when an exception leaves it.
   EXPECT_EQ(Programme_Recu, 0);

@@ -24,6 +24,7 @@
 #include "common/erreur_externe.h"
 #include "interpreter/core/canaux_fichiers.h"
 #include "interpreter/core/dnoyau.h"
+#include "interpreter/core/dobj3d.h"
 #include "common/number_format.h"
 #include "interpreter/core/functions.h"
 #include "interpreter/core/sprites.h"
@@ -33,6 +34,7 @@
 #include "interpreter/executor/executor.h"
 #include "platform/librairies.h"
 #include "platform/paths.h"
+#include "platform/scene3d/noeud_3d.h"
 #include "platform/spreadsheet.h"
 
 namespace {
@@ -197,9 +199,8 @@ bool Fonction_SPRITE_Position(Appel_Fonction& a) {
 }
 
 // ---------------------------------------------------------------- 3D objects
-// Record 0 always reads as registered (kind 0, no scene object); no other
-// number is while the 3D statements cannot create objects.
-bool Objet_3D_Enregistre(int64_t n) { return n == 0; }
+// Record 0 always reads as registered (kind 0, no scene object).
+bool Objet_3D_Enregistre(int64_t n) { return n >= 0 && n <= INT32_MAX && !Not_Object_3D(static_cast<int32_t>(n)); }
 
 // The checks of an existing 3D object: 0 to the capacity, then registered.
 bool Objet_3D_Fonction(int64_t n) {
@@ -220,20 +221,35 @@ bool Fonction_O3D_OBJECT_TYPE(Appel_Fonction& a) {
     a.Resultat_Entier(-1);
     return true;
   }
-  if (n == 0) {
-    a.Resultat_Entier(0);
-    return true;
-  }
-  Non_Disponible(a.Nom);
+  a.Resultat_Entier(Registre_Objets_3D[static_cast<size_t>(n)].Type_3D);
+  return true;
 }
 
-// O3D_X_POSITION .. O3D_Z_SCALE. Record 0 has kind 0 and no scene object to
-// read: like a kind without values, it is not applicable.
+// O3D_X_POSITION .. O3D_Z_SCALE: the node's position (relative to its
+// parent), stored angles (degrees whatever RADIANS says) and scale, as the
+// single floats they are. Record 0 and a sky box have none and read 0.
 bool Fonction_O3D_Propriete(Appel_Fonction& a) {
   const int64_t n = a.Arrondi_Reel(1);
   if (!Objet_3D_Fonction(n)) return false;
-  if (n == 0) return Echec_Fonction(D::Objet_Type);
-  Non_Disponible(a.Nom);
+  const int32_t type = Registre_Objets_3D[static_cast<size_t>(n)].Type_3D;
+  const scene3d::Noeud_3D* noeud = Type_3D_Ordinaire(type) ? Noeud_Objet_3D(static_cast<int32_t>(n)) : nullptr;
+  if (noeud == nullptr) {
+    a.Resultat_Reel(0);
+    return true;
+  }
+  const std::string_view nom = a.Nom;  // O3D_<axis>_<quantity>
+  const char axe = nom.size() > 4 ? nom[4] : 'X';
+  auto composante = [axe](const scene3d::Vec3& v) { return axe == 'X' ? v.x : axe == 'Y' ? v.y : v.z; };
+  float valeur;
+  if (nom.ends_with("_POSITION")) {
+    valeur = composante(noeud->Position());
+  } else if (nom.ends_with("_SCALE")) {
+    valeur = composante(noeud->Echelle());
+  } else {
+    valeur = axe == 'X' ? noeud->Tangage() : axe == 'Y' ? noeud->Lacet() : noeud->Roulis();
+  }
+  a.Resultat_Reel(static_cast<double>(valeur));
+  return true;
 }
 
 bool Fonction_O3D_COLLISION(Appel_Fonction& a) {

@@ -10,6 +10,7 @@
 
 #include "common/cp1252.h"
 #include "common/number_format.h"
+#include "interpreter/core/dobj3d.h"
 #include "interpreter/core/dobjos.h"
 #include "interpreter/core/unit1.h"
 
@@ -43,8 +44,9 @@ void TForm1::Imprime(const std::string& texte, int drapeau) {
   } else {
     switch (Type_Cible_Affichage) {
       case 1: {  // SCENE3D: one more HUD text in the current scene
+        // The 3D target's scene; without one, the scene printed to.
         Texte_HUD hud;
-        hud.Scene = Cible_3D;
+        hud.Scene = Cible_3D != 0 ? Cible_3D : Cible_Affichage;
         hud.Texte = texte;
         hud.Taille = Taille_Impression;
         hud.Couleur = static_cast<uint32_t>(Couleur_Impression[0] & 0xFF) +
@@ -52,7 +54,9 @@ void TForm1::Imprime(const std::string& texte, int drapeau) {
                       static_cast<uint32_t>(Couleur_Impression[2] & 0xFF) * 65536u;
         hud.X = static_cast<float>(Impression_X);
         hud.Y = static_cast<float>(Impression_Y);
+        const int32_t scene = hud.Scene;
         Liste_Textes_HUD.push_back(std::move(hud));
+        Actualise_HUD_3D(scene);
         Impression_Y = Impression_Y + Taille_Impression + Interligne;
         return;
       }
@@ -99,6 +103,7 @@ void TForm1::Imprime(const std::string& texte, int drapeau) {
 
 void TForm1::ClearPrint() {
   Liste_Textes_HUD.clear();
+  Actualise_HUD_3D_Toutes();
   Impression_X = 0;
   Impression_Y = 0;
 }

@@ -7,7 +7,9 @@
 
 #include "interpreter/core/canvas.h"
 #include "interpreter/core/couleurs.h"
+#include "interpreter/core/dobj3d.h"
 #include "interpreter/core/dobjos.h"
+#include "platform/scene3d/vue_3d.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/pictures.h"
 #include "interpreter/core/spritebx.h"
@@ -83,8 +85,8 @@ void Bloc_COLOR() {
       if (auto* c = qobject_cast<Widget_Canevas*>(n == 0 ? Form1 : o)) Colore_Forme(c, couleur);
       break;
     case kSCENE3D:
-      // The background colour of the 3D viewer's buffer: no 3D scene can be
-      // created yet, so nothing reaches here.
+      // The background of the 3D viewer.
+      if (scene3d::Vue3D* v = Vue_Scene_3D(n)) v->Fixe_Fond(couleur);
       break;
     case kEDIT: case kMEMO: case kCOMBO: case kALPHA: case kLIST: case kCHECK: case kOPTION:
     case kMOVIE: case kSPIN: case kGRID: case kCONTAINER: case kPANEL: case kCONTAINER_OPTION:

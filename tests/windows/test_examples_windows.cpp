@@ -3,6 +3,7 @@
 // pixels are checked.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -207,4 +208,28 @@ TEST(Exemples_Fenetres, ExtensionPrintsWhatItsLibraryGives) {
     return sombres(0, 12) > 40 && sombres(70, 82) > 40 && sombres(100, 200) == 0;
   });
   EXPECT_TRUE(ok) << "see extension.png beside the tests";
+}
+
+TEST(Exemples_Fenetres, Scene3DShowsItsPrimitivesFogAndHudText) {
+  if (!QGuiApplication::instance()) GTEST_SKIP() << "no X server";
+  // The 480 x 400 view at 0, 0 of the window at 0, 0: its background is the
+  // fog colour (150, 170, 200), the HUD text is black at its top left, and
+  // the coloured primitives fill part of it as the camera goes round.
+  auto pres = [](QRgb p, int r, int g, int b) {
+    return std::abs(qRed(p) - r) <= 6 && std::abs(qGreen(p) - g) <= 6 && std::abs(qBlue(p) - b) <= 6;
+  };
+  bool ok = Montre("scene3d.bas", "scene3d.png", [&](const QImage& i) {
+    int fond = 0, couleurs = 0, texte = 0;
+    for (int y = 2; y < 400; y += 4)
+      for (int x = 2; x < 480; x += 4) {
+        QRgb p = Pixel(i, x, y);
+        fond += pres(p, 150, 170, 200);
+        QColor c(p);
+        couleurs += c.hsvSaturation() > 100 && c.value() > 100;
+      }
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 200; ++x) texte += qGray(Pixel(i, x, y)) < 80;
+    return fond > 500 && couleurs > 300 && texte > 30;
+  });
+  EXPECT_TRUE(ok) << "see scene3d.png beside the tests";
 }
