@@ -456,6 +456,8 @@ TEST(Scene3D_Vue, TheFrameClockRunsWhileVisibleAndAnimating) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // GL draws on an X server only (the offscreen platform cannot).
+  qputenv("QT_QPA_PLATFORM", "xcb");
   // Without an X server (listing the tests, or a run outside xvfb-run) there
   // is nothing to draw on: the tests skip.
   std::unique_ptr<QApplication> app;

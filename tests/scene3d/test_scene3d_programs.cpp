@@ -378,6 +378,8 @@ TEST(Scene3D_Programmes, EachPrimitiveDrawsWhereExpected) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // GL draws on an X server only (the offscreen platform cannot).
+  qputenv("QT_QPA_PLATFORM", "xcb");
   // Without an X server (listing the tests, or a run outside xvfb-run) there
   // is nothing to draw on: the tests skip.
   if (qgetenv("DISPLAY").isEmpty()) return RUN_ALL_TESTS();
