@@ -85,7 +85,7 @@ std::vector<uint8_t> Md2_Minuscule() {
   return e.o;
 }
 
-std::vector<uint8_t> Trois_Ds_Triangle(float dx, float dy, float dz) {
+std::vector<uint8_t> Trois_Ds_Triangle(float dx, float dy, float dz, float gx, float gy, float gz) {
   Ecrivain e;
   const size_t principal = e.Ouvre(0x4D4D);
   const size_t version = e.Ouvre(0x0002);
@@ -130,30 +130,44 @@ std::vector<uint8_t> Trois_Ds_Triangle(float dx, float dy, float dz) {
   e.Ferme(objet);
   e.Ferme(editeur);
 
-  // Keyframer: one object node for "tri", no parent, one position key.
+  // Keyframer: a group node moving by (gx, gy, gz), and the object's node
+  // under it moving by (dx, dy, dz).
   const size_t images_cles = e.Ouvre(0xB000);
-  const size_t noeud = e.Ouvre(0xB002);
-  const size_t entete = e.Ouvre(0xB010);
-  e.Texte("tri");
-  e.U16(0);
-  e.U16(0);
-  e.U16(0xFFFF);
-  e.Ferme(entete);
-  const size_t pivot = e.Ouvre(0xB013);
-  for (float v : {0.f, 0.f, 0.f}) e.F32(v);
-  e.Ferme(pivot);
-  const size_t piste = e.Ouvre(0xB020);
-  e.U16(0);  // track flags
-  e.U32(0);
-  e.U32(0);
-  e.U32(1);  // keys
-  e.U32(0);  // frame
-  e.U16(0);  // no spline data
-  e.F32(dx);
-  e.F32(dy);
-  e.F32(dz);
-  e.Ferme(piste);
-  e.Ferme(noeud);
+  const auto noeud = [&e](uint16_t id, const char* nom, const char* instance, uint16_t parent,
+                          float x, float y, float z) {
+    const size_t n = e.Ouvre(0xB002);
+    const size_t numero = e.Ouvre(0xB030);
+    e.U16(id);
+    e.Ferme(numero);
+    const size_t entete = e.Ouvre(0xB010);
+    e.Texte(nom);
+    e.U16(0);
+    e.U16(0);
+    e.U16(parent);
+    e.Ferme(entete);
+    if (instance) {
+      const size_t nom_instance = e.Ouvre(0xB011);
+      e.Texte(instance);
+      e.Ferme(nom_instance);
+    }
+    const size_t pivot = e.Ouvre(0xB013);
+    for (float v : {0.f, 0.f, 0.f}) e.F32(v);
+    e.Ferme(pivot);
+    const size_t piste = e.Ouvre(0xB020);
+    e.U16(0);  // track flags
+    e.U32(0);
+    e.U32(0);
+    e.U32(1);  // keys
+    e.U32(0);  // frame
+    e.U16(0);  // no spline data
+    e.F32(x);
+    e.F32(y);
+    e.F32(z);
+    e.Ferme(piste);
+    e.Ferme(n);
+  };
+  noeud(0, "$$$DUMMY", "groupe", 0xFFFF, gx, gy, gz);
+  noeud(1, "tri", nullptr, 0, dx, dy, dz);
   e.Ferme(images_cles);
   e.Ferme(principal);
   return e.o;

@@ -22,8 +22,10 @@ void Ecrit_Entier(std::vector<uint8_t>& octets, size_t offset, int32_t valeur);
 
 // A 3DS file of one triangle (0,0,0), (1,0,0), (0,1,0) with texture
 // coordinates (0,0), (1,0), (0,1), a material of diffuse colour (255, 0, 0)
-// and, in its keyframer, a node moving the object by (dx, dy, dz).
-std::vector<uint8_t> Trois_Ds_Triangle(float dx, float dy, float dz);
+// and, in its keyframer, the object's node moving it by (dx, dy, dz) under a
+// group node moving by (gx, gy, gz).
+std::vector<uint8_t> Trois_Ds_Triangle(float dx, float dy, float dz, float gx = 0, float gy = 0,
+                                       float gz = 0);
 
 bool Ecrit_Fichier(const std::string& chemin, const std::vector<uint8_t>& octets);
 

@@ -221,10 +221,10 @@ TEST(Md2, ReadsFromDisk) {
 
 // ---- 3DS ---------------------------------------------------------------------
 
-TEST(Modele3ds, ReadsATriangleWithItsNodeTransform) {
+TEST(Modele3ds, ReadsATriangleWithItsNodeChain) {
   QTemporaryDir dossier;
   const std::string chemin = dossier.filePath("tri.3ds").toStdString();
-  ASSERT_TRUE(Ecrit_Fichier(chemin, Trois_Ds_Triangle(10, 20, 30)));
+  ASSERT_TRUE(Ecrit_Fichier(chemin, Trois_Ds_Triangle(10, 20, 30, 100, 0, -50)));
   Modele_Maillage m;
   std::string raison;
   ASSERT_TRUE(Lit_3ds(chemin, m, raison)) << raison;
@@ -235,7 +235,7 @@ TEST(Modele3ds, ReadsATriangleWithItsNodeTransform) {
   // Each corner keeps its texture coordinates: (0,0) at the origin corner,
   // (1,0) at the x corner, (0,1) at the y corner.
   for (size_t i = 0; i < 3; ++i) {
-    const Vecteur_3 local = m.positions[i] - Vecteur_3{10, 20, 30};
+    const Vecteur_3 local = m.positions[i] - Vecteur_3{110, 20, -20};
     const bool connu = (std::fabs(local.x) < 1e-4f || std::fabs(local.x - 1) < 1e-4f) &&
                        (std::fabs(local.y) < 1e-4f || std::fabs(local.y - 1) < 1e-4f) &&
                        std::fabs(local.z) < 1e-4f && local.x + local.y < 1.5f;
