@@ -146,6 +146,7 @@ TEST(Md2, BrokenFilesAreRefused) {
       {"texture index out of range", 0, Md2_Triangles + 8, 0x00050000},
       {"scale not a number", 0, Md2_Images, 0x7FC00000},
       {"translate infinite", 0, Md2_Images + 12, 0x7F800000},
+      {"scale absurd", 0, Md2_Images + 4, 0x5F000000},  // about 9e18
   };
   for (const Cas& c : cas) {
     std::vector<uint8_t> octets = Md2_Minuscule();
@@ -190,7 +191,9 @@ TEST(Md2, RandomDamageNeverBreaksTheReader) {
     for (uint32_t s : m.sommets) EXPECT_LT(s, sommets);
     for (const Modele_Image& i : m.images) {
       EXPECT_EQ(i.positions.size(), sommets);
-      EXPECT_EQ(i.normales.size(), sommets);
+      ASSERT_EQ(i.normales.size(), sommets);
+      for (const Vecteur_3& n : i.normales)
+        EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
     }
     int suivante = 0;
     for (const Modele_Animation& a : m.animations) {
@@ -338,6 +341,18 @@ TEST(Animation3d, LoopWrapsFromTheLastFrameToTheFirst) {
   a.Avance(300 * 1000);  // whole turns of 300 ms
   EXPECT_NEAR(Place(a), 2.5f, 1e-3f);
   EXPECT_EQ(a.Image(), 2);
+}
+
+TEST(Animation3d, StepsThatAreNotTimeAreIgnored) {
+  const Modele_Images_Cles m = Md2_Lu(Md2_Minuscule());
+  Animateur a(m);
+  a.Joue(1, Mode_Animation::Boucle);
+  a.Avance(100 + 50);
+  for (double pas : {0.0, -50.0, double(NAN), double(INFINITY), -double(INFINITY)}) {
+    a.Avance(pas);
+    EXPECT_NEAR(Place(a), 2.5f, 1e-4f) << pas;
+    EXPECT_EQ(a.Mode(), Mode_Animation::Boucle);
+  }
 }
 
 TEST(Animation3d, SwitchingBlendsFromThePresentPose) {

@@ -41,7 +41,9 @@ void Animateur::Joue(int index, Mode_Animation mode) {
 void Animateur::Arrete() { mode_ = Mode_Animation::Aucun; }
 
 void Animateur::Avance(double millisecondes) {
-  if (mode_ == Mode_Animation::Aucun || modele_.images.empty() || !(millisecondes > 0)) return;
+  if (mode_ == Mode_Animation::Aucun || modele_.images.empty() || !(millisecondes > 0) ||
+      !std::isfinite(millisecondes))
+    return;
   if (transition_restante_ > 0) {
     const double pris = std::min(millisecondes, transition_restante_);
     transition_restante_ -= pris;

@@ -25,6 +25,7 @@ class Animateur {
 
   void Joue(int index, Mode_Animation mode);
   void Arrete();
+  // A step that is not a positive finite number of milliseconds is ignored.
   void Avance(double millisecondes);
 
   Mode_Animation Mode() const { return mode_; }

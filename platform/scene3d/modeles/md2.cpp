@@ -137,8 +137,10 @@ bool Lit_Md2_Octets(const uint8_t* octets, size_t taille, Modele_Images_Cles& mo
     for (int k = 0; k < 3; ++k) {
       echelle[k] = Reel_32(p + 4 * k);
       translation[k] = Reel_32(p + 12 + 4 * k);
+      // Far beyond any real model: keeps the positions' cross products (the
+      // normals) finite.
       if (!std::isfinite(echelle[k]) || !std::isfinite(translation[k]) ||
-          std::fabs(echelle[k]) > 1e18f || std::fabs(translation[k]) > 1e18f)
+          std::fabs(echelle[k]) > 1e6f || std::fabs(translation[k]) > 1e6f)
         return Refuse(modele, raison, "bad MD2 frame scale or position");
     }
     Modele_Image& image = modele.images[size_t(i)];
