@@ -1,0 +1,182 @@
+#include "fixtures_3d.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace fixtures_3d {
+namespace {
+
+struct Ecrivain {
+  std::vector<uint8_t> o;
+
+  void U8(uint8_t v) { o.push_back(v); }
+  void U16(uint16_t v) {
+    U8(uint8_t(v & 0xFF));
+    U8(uint8_t(v >> 8));
+  }
+  void U32(uint32_t v) {
+    U16(uint16_t(v & 0xFFFF));
+    U16(uint16_t(v >> 16));
+  }
+  void F32(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    U32(u);
+  }
+  void Texte(const char* t, size_t taille_fixe = 0) {
+    const size_t n = std::strlen(t);
+    for (size_t i = 0; i < n; ++i) U8(uint8_t(t[i]));
+    if (taille_fixe == 0) U8(0);
+    for (size_t i = n; i < taille_fixe; ++i) U8(0);
+  }
+  // A 3DS chunk: id, then its whole length patched in when it closes.
+  size_t Ouvre(uint16_t id) {
+    const size_t debut = o.size();
+    U16(id);
+    U32(0);
+    return debut;
+  }
+  void Ferme(size_t debut) {
+    const uint32_t longueur = uint32_t(o.size() - debut);
+    std::memcpy(&o[debut + 2], &longueur, 4);
+  }
+};
+
+}  // namespace
+
+void Ecrit_Entier(std::vector<uint8_t>& octets, size_t offset, int32_t valeur) {
+  const uint32_t v = uint32_t(valeur);
+  for (int i = 0; i < 4; ++i) octets[offset + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+std::vector<uint8_t> Md2_Minuscule() {
+  Ecrivain e;
+  e.Texte("IDP2", 4);
+  const int32_t entete[16] = {8, Md2_Peau_Largeur, Md2_Peau_Hauteur, Md2_Taille_Image,
+                              1,    // skins
+                              3,    // vertices
+                              3,    // texture coordinates
+                              1,    // triangles
+                              11,   // GL command words
+                              5,    // frames
+                              Md2_Skins, Md2_Coordonnees, Md2_Triangles, Md2_Images,
+                              Md2_Commandes, Md2_Fin};
+  for (int32_t v : entete) e.U32(uint32_t(v));
+  e.Texte("skin.pcx", 64);
+  const int16_t st[6] = {0, 0, 32, 0, 0, 16};
+  for (int16_t v : st) e.U16(uint16_t(v));
+  for (uint16_t v : {0, 1, 2, 0, 1, 2}) e.U16(v);
+  const char* noms[5] = {"stand1", "stand2", "run1", "run2", "run3"};
+  for (int i = 0; i < 5; ++i) {
+    for (float v : {0.5f, 0.5f, 0.5f}) e.F32(v);  // scale
+    for (float v : {float(i), 0.0f, 0.0f}) e.F32(v);  // translate
+    e.Texte(noms[i], 16);
+    for (uint8_t v : {0, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 0}) e.U8(v);
+  }
+  // One strip of three corners (s, t as floats, then the vertex), then 0.
+  e.U32(3);
+  const float s[3] = {0, 0.5f, 0}, t[3] = {0, 0, 0.5f};
+  for (int i = 0; i < 3; ++i) {
+    e.F32(s[i]);
+    e.F32(t[i]);
+    e.U32(uint32_t(i));
+  }
+  e.U32(0);
+  return e.o;
+}
+
+std::vector<uint8_t> Trois_Ds_Triangle(float dx, float dy, float dz, float gx, float gy, float gz) {
+  Ecrivain e;
+  const size_t principal = e.Ouvre(0x4D4D);
+  const size_t version = e.Ouvre(0x0002);
+  e.U32(3);
+  e.Ferme(version);
+  const size_t editeur = e.Ouvre(0x3D3D);
+
+  const size_t matiere = e.Ouvre(0xAFFF);
+  const size_t nom_matiere = e.Ouvre(0xA000);
+  e.Texte("rouge");
+  e.Ferme(nom_matiere);
+  const size_t diffuse = e.Ouvre(0xA020);
+  const size_t couleur = e.Ouvre(0x0011);  // three bytes of colour
+  e.U8(255);
+  e.U8(0);
+  e.U8(0);
+  e.Ferme(couleur);
+  e.Ferme(diffuse);
+  e.Ferme(matiere);
+
+  const size_t objet = e.Ouvre(0x4000);
+  e.Texte("tri");
+  const size_t maillage = e.Ouvre(0x4100);
+  const size_t sommets = e.Ouvre(0x4110);
+  e.U16(3);
+  for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) e.F32(v);
+  e.Ferme(sommets);
+  const size_t coordonnees = e.Ouvre(0x4140);
+  e.U16(3);
+  for (float v : {0.f, 0.f, 1.f, 0.f, 0.f, 1.f}) e.F32(v);
+  e.Ferme(coordonnees);
+  const size_t faces = e.Ouvre(0x4120);
+  e.U16(1);
+  for (uint16_t v : {0, 1, 2, 0}) e.U16(v);  // three corners, then flags
+  const size_t matieres = e.Ouvre(0x4130);
+  e.Texte("rouge");
+  e.U16(1);
+  e.U16(0);
+  e.Ferme(matieres);
+  e.Ferme(faces);
+  e.Ferme(maillage);
+  e.Ferme(objet);
+  e.Ferme(editeur);
+
+  // Keyframer: a group node moving by (gx, gy, gz), and the object's node
+  // under it moving by (dx, dy, dz).
+  const size_t images_cles = e.Ouvre(0xB000);
+  const auto noeud = [&e](uint16_t id, const char* nom, const char* instance, uint16_t parent,
+                          float x, float y, float z) {
+    const size_t n = e.Ouvre(0xB002);
+    const size_t numero = e.Ouvre(0xB030);
+    e.U16(id);
+    e.Ferme(numero);
+    const size_t entete = e.Ouvre(0xB010);
+    e.Texte(nom);
+    e.U16(0);
+    e.U16(0);
+    e.U16(parent);
+    e.Ferme(entete);
+    if (instance) {
+      const size_t nom_instance = e.Ouvre(0xB011);
+      e.Texte(instance);
+      e.Ferme(nom_instance);
+    }
+    const size_t pivot = e.Ouvre(0xB013);
+    for (float v : {0.f, 0.f, 0.f}) e.F32(v);
+    e.Ferme(pivot);
+    const size_t piste = e.Ouvre(0xB020);
+    e.U16(0);  // track flags
+    e.U32(0);
+    e.U32(0);
+    e.U32(1);  // keys
+    e.U32(0);  // frame
+    e.U16(0);  // no spline data
+    e.F32(x);
+    e.F32(y);
+    e.F32(z);
+    e.Ferme(piste);
+    e.Ferme(n);
+  };
+  noeud(0, "$$$DUMMY", "groupe", 0xFFFF, gx, gy, gz);
+  noeud(1, "tri", nullptr, 0, dx, dy, dz);
+  e.Ferme(images_cles);
+  e.Ferme(principal);
+  return e.o;
+}
+
+bool Ecrit_Fichier(const std::string& chemin, const std::vector<uint8_t>& octets) {
+  std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
+  return bool(f);
+}
+
+}  // namespace fixtures_3d
