@@ -84,7 +84,7 @@ Gestionnaire_Collisions_3D* Gestionnaire(int32_t scene) {
 void Change_Scene(int32_t n, int32_t scene) {
   Tableau_Objets_3D& r = Registre_Objets_3D[Indice(n)];
   if (r.Scene_Proprietaire == scene) return;
-  if (Gestionnaire_Collisions_3D* ancien = Gestionnaire(r.Scene_Proprietaire); ancien && ancien->Inscrit(n)) {
+  if (Gestionnaire_Collisions_3D* ancien = Gestionnaire(r.Scene_Proprietaire); ancien && ancien->Est_Inscrit(n)) {
     const Mode_Collision_3D mode = ancien->Mode(n);
     ancien->Retire(n);
     if (Gestionnaire_Collisions_3D* nouveau = Gestionnaire(scene)) nouveau->Inscrit(n, mode);
@@ -107,7 +107,7 @@ Mode_Collision_3D Gestionnaire_Collisions_3D::Mode(int32_t n) const {
 }
 
 bool Gestionnaire_Collisions_3D::Se_Touchent(int32_t a, int32_t b) const {
-  if (!Inscrit(a) || !Inscrit(b)) return false;
+  if (!Est_Inscrit(a) || !Est_Inscrit(b)) return false;
   const Noeud_3D* na = Noeud_Objet_3D(a);
   const Noeud_3D* nb = Noeud_Objet_3D(b);
   if (na == nullptr || nb == nullptr) return false;

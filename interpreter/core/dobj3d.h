@@ -49,10 +49,6 @@ extern std::array<std::vector<scene3d::Noeud_3D*>, kDernier_Type_3D + 1> Instanc
 struct Bibliotheque_Materiaux_3D {};
 extern std::vector<std::unique_ptr<Bibliotheque_Materiaux_3D>> Bibliotheques_SkyBox;
 
-// The parts of SCENE3D object n, at index n (Capacites_Objets_Type[1] + 1
-// entries). The viewer owns its scene; the cadencer is the viewer's frame
-// clock.
-
 // The shape by which an enrolled 3D object collides.
 enum class Mode_Collision_3D { Cube, Point, Faces, Sphere, Ellipsoide };
 
@@ -63,7 +59,7 @@ class Gestionnaire_Collisions_3D {
  public:
   void Inscrit(int32_t n, Mode_Collision_3D mode) { inscrits_[n] = mode; }
   void Retire(int32_t n) { inscrits_.erase(n); }
-  bool Inscrit(int32_t n) const { return inscrits_.count(n) != 0; }
+  bool Est_Inscrit(int32_t n) const { return inscrits_.count(n) != 0; }
   void Vide() { inscrits_.clear(); }
   // The shape of an enrolled object (Point when not enrolled).
   Mode_Collision_3D Mode(int32_t n) const;
@@ -74,6 +70,10 @@ class Gestionnaire_Collisions_3D {
  private:
   std::map<int32_t, Mode_Collision_3D> inscrits_;
 };
+
+// The parts of SCENE3D object n, at index n (Capacites_Objets_Type[1] + 1
+// entries). The viewer owns its scene; the cadencer is the viewer's frame
+// clock; the collision manager is the class above.
 extern std::vector<scene3d::Noeud_3D*> Scenes_GL;
 extern std::vector<scene3d::Vue3D*> Vues_3D;
 extern std::vector<scene3d::Noeud_Camera*> Cameras_3D;

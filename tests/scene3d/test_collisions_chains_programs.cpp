@@ -116,15 +116,15 @@ TEST(Scene3D_Relations, EnrolmentGoesToTheObjectsOwnSceneAndALaterShapeReplaces)
             "");
   const Gestionnaire_Collisions_3D& un = *Collisions_3D[1];
   const Gestionnaire_Collisions_3D& deux = *Collisions_3D[2];
-  EXPECT_TRUE(un.Inscrit(1));
+  EXPECT_TRUE(un.Est_Inscrit(1));
   EXPECT_EQ(un.Mode(1), Mode_Collision_3D::Sphere);
-  EXPECT_FALSE(un.Inscrit(2));  // a plane takes no part
-  EXPECT_FALSE(un.Inscrit(3));
-  EXPECT_TRUE(deux.Inscrit(3));  // its own scene, not the target
+  EXPECT_FALSE(un.Est_Inscrit(2));  // a plane takes no part
+  EXPECT_FALSE(un.Est_Inscrit(3));
+  EXPECT_TRUE(deux.Est_Inscrit(3));  // its own scene, not the target
   EXPECT_EQ(deux.Mode(3), Mode_Collision_3D::Faces);
   // A deleted object leaves its manager; a new object of that number is not enrolled.
   ASSERT_EQ(Lance("SCENE3D 1\n3D_CUBE 1, 1\n3D_COLLISION_AS_CUBE 1\n3D_DELETE 1\n3D_CUBE 1, 1\nEND").Boite(), "");
-  EXPECT_FALSE(Collisions_3D[1]->Inscrit(1));
+  EXPECT_FALSE(Collisions_3D[1]->Est_Inscrit(1));
 }
 
 TEST(Scene3D_Relations, AChildFollowsItsFatherAndKeepsItsNumbers) {
@@ -193,8 +193,8 @@ TEST(Scene3D_Relations, ChainsAndBreaksMoveObjectsBetweenScenesRecordsIncluded) 
             "");
   EXPECT_EQ(Noeud_Objet_3D(2)->Parent(), Vue_Scene_3D(2)->Racine_Objets());
   EXPECT_EQ(Fiche(2).Scene_Proprietaire, 2);
-  EXPECT_TRUE(Collisions_3D[2]->Inscrit(2));
-  EXPECT_FALSE(Collisions_3D[1]->Inscrit(2));
+  EXPECT_TRUE(Collisions_3D[2]->Est_Inscrit(2));
+  EXPECT_FALSE(Collisions_3D[1]->Est_Inscrit(2));
 
   // With no live 3D target the child hangs from its own scene's root.
   ASSERT_EQ(Lance("SCENE3D 1\nSCENE3D 2\n3D_TARGET_IS 2\n3D_CUBE 1, 1\n3D_CUBE 2, 1\n3D_CHAIN 2, 1\n"
