@@ -107,7 +107,8 @@ Mode_Collision_3D Gestionnaire_Collisions_3D::Mode(int32_t n) const {
 }
 
 bool Gestionnaire_Collisions_3D::Se_Touchent(int32_t a, int32_t b) const {
-  if (!Est_Inscrit(a) || !Est_Inscrit(b)) return false;
+  // The manager tests pairs of two objects: an object does not meet itself.
+  if (a == b || !Est_Inscrit(a) || !Est_Inscrit(b)) return false;
   const Noeud_3D* na = Noeud_Objet_3D(a);
   const Noeud_3D* nb = Noeud_Objet_3D(b);
   if (na == nullptr || nb == nullptr) return false;

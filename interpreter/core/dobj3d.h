@@ -63,8 +63,8 @@ class Gestionnaire_Collisions_3D {
   void Vide() { inscrits_.clear(); }
   // The shape of an enrolled object (Point when not enrolled).
   Mode_Collision_3D Mode(int32_t n) const;
-  // Whether a and b are both enrolled and their shapes overlap in absolute
-  // coordinates now (touching counts).
+  // Whether a and b are two enrolled objects whose shapes overlap in
+  // absolute coordinates now (touching counts).
   bool Se_Touchent(int32_t a, int32_t b) const;
 
  private:

@@ -352,8 +352,9 @@ TEST(Scene3D_Relations, CollisionsByShape) {
     EXPECT_EQ(r.sortie, c.collision ? "1\n1\n" : "0\n0\n") << c.nom;
   }
   // The function leaves the pair it watched and what it found.
-  Execution r = Lance(cubes + "PRINT O3D_COLLISION(2, 1)\nPRINT O3D_COLLISION(1, 0.4)\nEND");
-  EXPECT_EQ(r.sortie, "1\n0\n");
+  // An object never meets itself.
+  Execution r = Lance(cubes + "PRINT O3D_COLLISION(1, 1)\nPRINT O3D_COLLISION(2, 1)\nPRINT O3D_COLLISION(1, 0.4)\nEND");
+  EXPECT_EQ(r.sortie, "0\n1\n0\n");
   EXPECT_EQ(Form1->Collision_Objet_1, 1);
   EXPECT_EQ(Form1->Collision_Objet_2, 0);
   EXPECT_EQ(Form1->Collision_Detectee, 0);
