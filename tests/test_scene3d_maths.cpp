@@ -170,6 +170,35 @@ TEST(Scene3D_Noeuds, ChildrenAreDeletedWithTheirParentEachOnce) {
   EXPECT_EQ(detruits, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
 }
 
+TEST(Scene3D_Noeuds, LocalTrianglesAreTheNodesOwnFaces) {
+  // A box: twelve triangles on its faces.
+  Noeud_Boite boite(nullptr, 2, 1, 4);
+  boite.Fixe_Position({5, 5, 5});  // its own coordinates, not its place
+  const std::vector<Vec3> coins = boite.Triangles_Locaux();
+  ASSERT_EQ(coins.size(), 36u);
+  for (const Vec3& c : coins) {
+    EXPECT_FLOAT_EQ(std::fabs(c.x), 1);
+    EXPECT_FLOAT_EQ(std::fabs(c.y), 0.5f);
+    EXPECT_FLOAT_EQ(std::fabs(c.z), 2);
+  }
+  // A mesh: its whole triangles only.
+  Noeud_Maillage maillage;
+  maillage.Fixe_Triangles({{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}, {{9, 9, 9}}});
+  EXPECT_EQ(maillage.Triangles_Locaux(), (std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+  // An actor: the present pose, between two key frames.
+  Noeud_Acteur acteur;
+  ASSERT_TRUE(acteur.Ajoute_Image_Cle({{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}));
+  ASSERT_TRUE(acteur.Ajoute_Image_Cle({{{0, 0, 2}}, {{1, 0, 2}}, {{0, 1, 2}}}));
+  acteur.Fixe_Image(0.25f);
+  EXPECT_EQ(acteur.Triangles_Locaux(), (std::vector<Vec3>{{0, 0, 0.5f}, {1, 0, 0.5f}, {0, 1, 0.5f}}));
+  // Without faces: lines, an empty node, an empty actor.
+  Noeud_Lignes lignes;
+  lignes.Ajoute_Point({1, 2, 3});
+  EXPECT_TRUE(lignes.Triangles_Locaux().empty());
+  EXPECT_TRUE(Noeud_3D().Triangles_Locaux().empty());
+  EXPECT_TRUE(Noeud_Acteur().Triangles_Locaux().empty());
+}
+
 TEST(Scene3D_Noeuds, AimingNeverGivesNaN) {
   struct Cas {
     const char* nom;

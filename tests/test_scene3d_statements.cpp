@@ -30,3 +30,29 @@ TEST(Scene3D_Sans_GL, ASceneNeedsOpenGL) {
   EXPECT_TRUE(Not_Object(1));
   EXPECT_EQ(Nombre_Objets_Type[kSCENE3D], 0);
 }
+
+TEST(Scene3D_Sans_GL, RelationStatementsTestTheirNumbersFirst) {
+  const auto E = Boite_Erreur;
+  Verifie_Boites({
+      {"3D_CHAIN 1, 2", E(92, 1)},
+      {"3D_CHAIN_BREAK 3, 3", E(100, 1)},
+      {"3D_POINT_OBJECT 1, 1", E(92, 1)},
+      {"3D_COLLISION_AS_CUBE 1", E(92, 1)},
+      {"3D_CHAIN 0.4, 0.2", E(100, 1)},
+      {"3D_CHAIN_BREAK 0.4, 1", E(92, 1)},
+      {"3D_POINT_OBJECT 0.4, 0.4", E(123, 1)},
+      {"3D_COLLISION_AS_SPHERE 0.4\nPRINT O3D_COLLISION(0.4, 0.3)", ""},
+  });
+}
+
+TEST(Scene3D_Sans_GL, ClearingTheTableClearsRecordZeroToo) {
+  Registre_Objets_3D[0] = {3, 0, 2, 1, 4, 1};
+  Init_Table_Objets_3D();
+  const Tableau_Objets_3D& r = Registre_Objets_3D[0];
+  EXPECT_EQ(r.Type_3D, 0);
+  EXPECT_EQ(r.Nombre_Fils, 0);
+  EXPECT_EQ(r.Enchaine, 0);
+  EXPECT_EQ(r.Pere, 0);
+  EXPECT_EQ(r.Scene_Proprietaire, -1);
+  EXPECT_FALSE(Not_Object_3D(0));
+}

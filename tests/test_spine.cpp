@@ -316,9 +316,17 @@ TEST(MainLoop, EmptyCommentsAndEnd) {
 }
 
 TEST(MainLoop, StatementWithoutBlockShowsErreurExterne) {
+  // Any keyword that has no block yet.
+  const Mot_Cle* sans_bloc = nullptr;
+  for (int i = 0; i < kNombre_Mots_Cles && sans_bloc == nullptr; ++i)
+    if (!Bloc_Disponible(kMots_Cles[i].code)) sans_bloc = &kMots_Cles[i];
+  if (sans_bloc == nullptr) GTEST_SKIP() << "every statement has its block";
+  std::string nom = sans_bloc->forme;
+  const bool arguments = !nom.empty() && nom.back() == ' ';
+  while (!nom.empty() && nom.back() == ' ') nom.pop_back();
   Programme_Recu = 1;
-  Execution r = Lance("REM first\n3D_CHAIN 1, 2\nEND");
-  EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 2\r\nInstruction non disponible : 3D_CHAIN");
+  Execution r = Lance("REM first\n" + nom + (arguments ? " 1, 2" : "") + "\nEND");
+  EXPECT_EQ(r.Boite(), "Erreur Externe \r\nLigne = 2\r\nInstruction non disponible : " + nom);
   EXPECT_FALSE(r.terminaison);
   // The run sequence clears the flag also when an exception leaves it.
   EXPECT_EQ(Programme_Recu, 0);

@@ -55,6 +55,9 @@ void Libere_Fiche_3D(int32_t n) {
   Tableau_Objets_3D& r = Fiche_3D(n);
   if (r.Enchaine == 1 && !Not_Object_3D(r.Pere) && r.Pere > 0 && Fiche_3D(r.Pere).Nombre_Fils > 0)
     --Fiche_3D(r.Pere).Nombre_Fils;
+  // A freed object leaves the collision manager it was enrolled in.
+  for (auto& g : Collisions_3D)
+    if (g) g->Retire(n);
   r = Tableau_Objets_3D{};
   --Nombre_Objets_3D;
   g_numeros.erase(n);
@@ -175,6 +178,8 @@ void Init_Table_Objets_3D() {
   // Nothing may keep a pointer to a freed node.
   for (auto& table : Instances_3D) std::fill(table.begin(), table.end(), nullptr);
   for (auto& b : Bibliotheques_SkyBox) b.reset();
+  for (auto& g : Collisions_3D)
+    if (g) g->Vide();
 }
 
 bool Not_Object_3D(int32_t n) {

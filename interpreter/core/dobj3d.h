@@ -4,6 +4,7 @@
 // object root of the SCENE3D that was the 3D target when it was created.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,10 +49,31 @@ extern std::array<std::vector<scene3d::Noeud_3D*>, kDernier_Type_3D + 1> Instanc
 struct Bibliotheque_Materiaux_3D {};
 extern std::vector<std::unique_ptr<Bibliotheque_Materiaux_3D>> Bibliotheques_SkyBox;
 
+// The shape by which an enrolled 3D object collides.
+enum class Mode_Collision_3D { Cube, Point, Faces, Sphere, Ellipsoide };
+
+// The collision manager of a scene: its enrolled 3D objects (kinds 1 to 12),
+// each with its shape; a later shape replaces the earlier one. An object
+// leaves it when it is freed or moves into another scene's tree.
+class Gestionnaire_Collisions_3D {
+ public:
+  void Inscrit(int32_t n, Mode_Collision_3D mode) { inscrits_[n] = mode; }
+  void Retire(int32_t n) { inscrits_.erase(n); }
+  bool Est_Inscrit(int32_t n) const { return inscrits_.count(n) != 0; }
+  void Vide() { inscrits_.clear(); }
+  // The shape of an enrolled object (Point when not enrolled).
+  Mode_Collision_3D Mode(int32_t n) const;
+  // Whether a and b are two enrolled objects whose shapes overlap in
+  // absolute coordinates now (touching counts).
+  bool Se_Touchent(int32_t a, int32_t b) const;
+
+ private:
+  std::map<int32_t, Mode_Collision_3D> inscrits_;
+};
+
 // The parts of SCENE3D object n, at index n (Capacites_Objets_Type[1] + 1
 // entries). The viewer owns its scene; the cadencer is the viewer's frame
-// clock; the collision manager is a placeholder for collisions to come.
-struct Gestionnaire_Collisions_3D {};
+// clock; the collision manager is the class above.
 extern std::vector<scene3d::Noeud_3D*> Scenes_GL;
 extern std::vector<scene3d::Vue3D*> Vues_3D;
 extern std::vector<scene3d::Noeud_Camera*> Cameras_3D;
@@ -86,6 +108,14 @@ void Supprime_Objet_3D(int32_t n);
 void Supprime_Objets_3D();
 // Frees the 3D objects of SCENE3D n: those hanging in its tree and those it owns.
 void Supprime_Objets_Scene_3D(int32_t n);
+// Sets the owner scene of 3D object n and of the objects whose nodes hang
+// below its node to the scene whose tree holds them now (else `secours`);
+// an enrolled object goes to that scene's collision manager with its shape.
+void Suit_Scene_Objet_3D(int32_t n, int32_t secours);
+// The collision check of O3D_COLLISION on a registered pair: the manager of
+// a's owner scene tests a against b and reports a touching pair to
+// Objet_Collision. Record 0 takes no part.
+void Verifie_Collision_3D(int32_t a, int32_t b);
 // The node of a registered 3D object n, else nullptr.
 scene3d::Noeud_3D* Noeud_Objet_3D(int32_t n);
 // Redraws the viewer whose scene holds the node.

@@ -41,13 +41,6 @@ namespace {
 
 using D = Detail_Fonction;
 
-// A branch that needs a table this version does not fill yet (a created 3D
-// object, the parallel port library, a workbook): the statement ends with a
-// message naming the function.
-[[noreturn]] void Non_Disponible(std::string_view nom) {
-  throw Erreur_Externe("Fonction non disponible : " + std::string(nom));
-}
-
 // ---------------------------------------------------------------- files and folders
 bool Fonction_FILE_EXISTS(Appel_Fonction& a) {
   a.Resultat_Entier(Fichier_Existe(a.Texte(1)) ? 1 : 0);
@@ -260,12 +253,11 @@ bool Fonction_O3D_COLLISION(Appel_Fonction& a) {
   f.Collision_Objet_1 = static_cast<int32_t>(n1);  // both within the capacity
   f.Collision_Objet_2 = static_cast<int32_t>(n2);
   f.Collision_Detectee = 0;
-  // Record 0 holds no scene object: it collides with nothing.
-  if (n1 == 0 || n2 == 0) {
-    a.Resultat_Entier(0);
-    return true;
-  }
-  Non_Disponible(a.Nom);
+  // Record 0 holds no scene object: it collides with nothing, and no manager
+  // is asked.
+  if (n1 != 0 && n2 != 0) Verifie_Collision_3D(f.Collision_Objet_1, f.Collision_Objet_2);
+  a.Resultat_Entier(f.Collision_Detectee);
+  return true;
 }
 
 // ---------------------------------------------------------------- disks

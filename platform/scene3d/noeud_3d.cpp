@@ -196,6 +196,21 @@ Mat4 Noeud_3D::Matrice_Monde() const {
   return parent_ ? parent_->Matrice_Monde() * Matrice_Locale() : Matrice_Locale();
 }
 
+namespace {
+std::vector<Vec3> Coins(const std::vector<Sommet_3D>& sommets) {
+  std::vector<Vec3> r;
+  const size_t n = sommets.size() / 3 * 3;  // whole triangles only
+  r.reserve(n);
+  for (size_t i = 0; i < n; ++i) r.push_back(sommets[i].position);
+  return r;
+}
+}  // namespace
+
+std::vector<Vec3> Noeud_3D::Triangles_Locaux() const {
+  std::shared_ptr<const Maillage_3D> g = Geometrie();
+  return g ? Coins(g->sommets) : std::vector<Vec3>{};
+}
+
 std::shared_ptr<const Maillage_3D> Noeud_Primitive::Geometrie() const {
   if (!geometrie_) geometrie_ = Construit();
   return geometrie_;
@@ -257,6 +272,10 @@ void Noeud_Maillage::Ajoute_Triangle(const Sommet_3D& a, const Sommet_3D& b, con
   sommets_.push_back(b);
   sommets_.push_back(c);
 }
+
+std::vector<Vec3> Noeud_Maillage::Triangles_Locaux() const { return Coins(sommets_); }
+
+std::vector<Vec3> Noeud_Acteur::Triangles_Locaux() const { return Coins(Triangles_Courants()); }
 
 bool Noeud_Acteur::Ajoute_Image_Cle(std::vector<Sommet_3D> t) {
   if (!images_.empty() && t.size() != images_.front().size()) return false;

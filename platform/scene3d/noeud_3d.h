@@ -111,6 +111,10 @@ class Noeud_3D {
   // The triangles to draw in node coordinates (shared between nodes of the
   // same kind and size), or nullptr.
   virtual std::shared_ptr<const Maillage_3D> Geometrie() const { return nullptr; }
+  // The corners of the node's triangles in its own coordinates, three per
+  // triangle (those of Geometrie(); a mesh's and an actor's own list); empty
+  // when the node has no faces.
+  virtual std::vector<Vec3> Triangles_Locaux() const;
   // Whether the faces are lit on both sides.
   virtual bool Deux_Faces() const { return false; }
 
@@ -346,6 +350,7 @@ class Noeud_Maillage : public Noeud_3D {
   void Fixe_Triangles(std::vector<Sommet_3D> s) { sommets_ = std::move(s); }
   void Ajoute_Triangle(const Sommet_3D& a, const Sommet_3D& b, const Sommet_3D& c);
   void Vide() { sommets_.clear(); }
+  std::vector<Vec3> Triangles_Locaux() const override;
 
  private:
   std::vector<Sommet_3D> sommets_;
@@ -367,6 +372,8 @@ class Noeud_Acteur : public Noeud_3D {
   void Fixe_Image(float image);
   // The triangles of the current frame (three corners each).
   std::vector<Sommet_3D> Triangles_Courants() const;
+  // Those of the present pose.
+  std::vector<Vec3> Triangles_Locaux() const override;
 
  private:
   std::vector<std::vector<Sommet_3D>> images_;
