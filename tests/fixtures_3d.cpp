@@ -1,5 +1,7 @@
 #include "fixtures_3d.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -169,6 +171,106 @@ std::vector<uint8_t> Trois_Ds_Triangle(float dx, float dy, float dz, float gx, f
   noeud(0, "$$$DUMMY", "groupe", 0xFFFF, gx, gy, gz);
   noeud(1, "tri", nullptr, 0, dx, dy, dz);
   e.Ferme(images_cles);
+  e.Ferme(principal);
+  return e.o;
+}
+
+std::vector<uint8_t> Md2_Ecrit(const std::vector<std::array<uint16_t, 3>>& triangles,
+                               const std::vector<std::array<int16_t, 2>>& st,
+                               const std::vector<Image_Md2>& images) {
+  const int32_t sommets = images.empty() ? 0 : int32_t(images[0].positions.size());
+  const int32_t taille_image = 40 + 4 * sommets;
+  const int32_t ofs_peaux = 68, ofs_st = ofs_peaux + 64, ofs_triangles = ofs_st + 4 * int32_t(st.size()),
+                ofs_images = ofs_triangles + 12 * int32_t(triangles.size()),
+                fin = ofs_images + taille_image * int32_t(images.size());
+  Ecrivain e;
+  e.Texte("IDP2", 4);
+  const int32_t entete[16] = {8, 64, 64, taille_image, 1, sommets, int32_t(st.size()),
+                              int32_t(triangles.size()), 0, int32_t(images.size()),
+                              ofs_peaux, ofs_st, ofs_triangles, ofs_images, fin, fin};
+  for (int32_t v : entete) e.U32(uint32_t(v));
+  e.Texte("skin.pcx", 64);
+  for (const auto& c : st) {
+    e.U16(uint16_t(c[0]));
+    e.U16(uint16_t(c[1]));
+  }
+  for (const auto& t : triangles) {
+    for (uint16_t v : t) e.U16(v);
+    for (uint16_t v : t) e.U16(v);  // each vertex has its own coordinates
+  }
+  for (const Image_Md2& image : images) {
+    std::array<float, 3> bas{0, 0, 0}, haut{0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      bas[size_t(k)] = haut[size_t(k)] = image.positions.empty() ? 0 : image.positions[0][size_t(k)];
+      for (const auto& p : image.positions) {
+        bas[size_t(k)] = std::min(bas[size_t(k)], p[size_t(k)]);
+        haut[size_t(k)] = std::max(haut[size_t(k)], p[size_t(k)]);
+      }
+    }
+    std::array<float, 3> echelle;
+    for (size_t k = 0; k < 3; ++k) echelle[k] = haut[k] > bas[k] ? (haut[k] - bas[k]) / 255 : 1;
+    for (float v : echelle) e.F32(v);
+    for (float v : bas) e.F32(v);
+    e.Texte(image.nom.c_str(), 16);
+    for (const auto& p : image.positions) {
+      for (size_t k = 0; k < 3; ++k)
+        e.U8(uint8_t(std::clamp(std::lround((p[k] - bas[k]) / echelle[k]), 0L, 255L)));
+      e.U8(0);  // normal index
+    }
+  }
+  return e.o;
+}
+
+std::vector<uint8_t> Trois_Ds_Maillage(const std::vector<std::array<float, 3>>& sommets,
+                                       const std::vector<std::array<float, 2>>& uv,
+                                       const std::vector<std::array<uint16_t, 3>>& faces,
+                                       std::array<uint8_t, 3> couleur) {
+  Ecrivain e;
+  const size_t principal = e.Ouvre(0x4D4D);
+  const size_t version = e.Ouvre(0x0002);
+  e.U32(3);
+  e.Ferme(version);
+  const size_t editeur = e.Ouvre(0x3D3D);
+  const size_t matiere = e.Ouvre(0xAFFF);
+  const size_t nom_matiere = e.Ouvre(0xA000);
+  e.Texte("couleur");
+  e.Ferme(nom_matiere);
+  const size_t diffuse = e.Ouvre(0xA020);
+  const size_t octets = e.Ouvre(0x0011);
+  for (uint8_t c : couleur) e.U8(c);
+  e.Ferme(octets);
+  e.Ferme(diffuse);
+  e.Ferme(matiere);
+  const size_t objet = e.Ouvre(0x4000);
+  e.Texte("maillage");
+  const size_t maillage = e.Ouvre(0x4100);
+  const size_t points = e.Ouvre(0x4110);
+  e.U16(uint16_t(sommets.size()));
+  for (const auto& p : sommets)
+    for (float v : p) e.F32(v);
+  e.Ferme(points);
+  if (!uv.empty()) {
+    const size_t coordonnees = e.Ouvre(0x4140);
+    e.U16(uint16_t(uv.size()));
+    for (const auto& c : uv)
+      for (float v : c) e.F32(v);
+    e.Ferme(coordonnees);
+  }
+  const size_t liste = e.Ouvre(0x4120);
+  e.U16(uint16_t(faces.size()));
+  for (const auto& f : faces) {
+    for (uint16_t v : f) e.U16(v);
+    e.U16(0);  // flags
+  }
+  const size_t matieres = e.Ouvre(0x4130);
+  e.Texte("couleur");
+  e.U16(uint16_t(faces.size()));
+  for (size_t i = 0; i < faces.size(); ++i) e.U16(uint16_t(i));
+  e.Ferme(matieres);
+  e.Ferme(liste);
+  e.Ferme(maillage);
+  e.Ferme(objet);
+  e.Ferme(editeur);
   e.Ferme(principal);
   return e.o;
 }
