@@ -275,6 +275,71 @@ std::vector<uint8_t> Trois_Ds_Maillage(const std::vector<std::array<float, 3>>& 
   return e.o;
 }
 
+namespace {
+
+using Point_3 = std::array<float, 3>;
+
+// A bar of the figure: four corners from a pivot, along an angle (degrees
+// from +X, counter-clockwise), counter-clockwise seen from +Z.
+void Barre(std::vector<Point_3>& p, float x, float y, float longueur, float largeur, float degres) {
+  const float a = degres * 3.14159265f / 180;
+  const float dx = std::cos(a), dy = std::sin(a);
+  const float nx = -dy * largeur / 2, ny = dx * largeur / 2;
+  p.push_back({x - nx, y - ny, 0});
+  p.push_back({x + dx * longueur - nx, y + dy * longueur - ny, 0});
+  p.push_back({x + dx * longueur + nx, y + dy * longueur + ny, 0});
+  p.push_back({x + nx, y + ny, 0});
+}
+
+// The figure with its limbs at these angles (degrees from straight down,
+// counter-clockwise seen from the front).
+std::vector<Point_3> Pose_Personnage(float bras_gauche, float bras_droit, float jambe_gauche,
+                                     float jambe_droite) {
+  std::vector<Point_3> p;
+  Barre(p, 0, 1.4f, 1.3f, 0.9f, 90);                                 // torso
+  Barre(p, 0, 2.75f, 0.6f, 0.6f, 90);                                // head
+  Barre(p, -0.55f, 2.6f, 1.1f, 0.2f, -90 + bras_gauche);             // left arm (−X)
+  Barre(p, 0.55f, 2.6f, 1.1f, 0.2f, -90 + bras_droit);               // right arm (+X)
+  Barre(p, -0.22f, 1.45f, 1.45f, 0.28f, -90 + jambe_gauche);         // left leg
+  Barre(p, 0.22f, 1.45f, 1.45f, 0.28f, -90 + jambe_droite);          // right leg
+  return p;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Md2_Personnage() {
+  std::vector<std::array<uint16_t, 3>> triangles;
+  for (uint16_t b = 0; b < 6; ++b) {
+    const uint16_t o = uint16_t(4 * b);
+    triangles.push_back({o, uint16_t(o + 1), uint16_t(o + 2)});
+    triangles.push_back({o, uint16_t(o + 2), uint16_t(o + 3)});
+  }
+  // Texture coordinates: the figure's outline over the skin.
+  const std::vector<Point_3> repos = Pose_Personnage(0, 0, 0, 0);
+  std::vector<std::array<int16_t, 2>> st;
+  for (const Point_3& q : repos)
+    st.push_back({int16_t(std::lround((q[0] + 2) * 16)), int16_t(std::lround((3.5f - q[1]) * 16))});
+  std::vector<Image_Md2> images;
+  const float marche[4] = {0, 30, 0, -30};
+  for (int i = 0; i < 4; ++i)
+    images.push_back({"walk" + std::to_string(i + 1),
+                      Pose_Personnage(-marche[i] * 0.8f, marche[i] * 0.8f, marche[i], -marche[i])});
+  const float salut[4] = {120, 160, 120, 160};
+  for (int i = 0; i < 4; ++i)
+    images.push_back({"wave" + std::to_string(i + 1), Pose_Personnage(0, salut[i], 0, 0)});
+  return Md2_Ecrit(triangles, st, images);
+}
+
+std::vector<uint8_t> Trois_Ds_Pyramide() {
+  const std::vector<std::array<float, 3>> sommets = {
+      {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {0, 1.5f, 0}};
+  const std::vector<std::array<float, 2>> uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0.5f}};
+  // Counter-clockwise seen from outside.
+  const std::vector<std::array<uint16_t, 3>> faces = {
+      {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {0, 3, 2}, {0, 2, 1}};
+  return Trois_Ds_Maillage(sommets, uv, faces, {255, 140, 0});
+}
+
 bool Ecrit_Fichier(const std::string& chemin, const std::vector<uint8_t>& octets) {
   std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));

@@ -51,6 +51,14 @@ std::vector<uint8_t> Trois_Ds_Maillage(const std::vector<std::array<float, 3>>& 
                                        const std::vector<std::array<uint16_t, 3>>& faces,
                                        std::array<uint8_t, 3> couleur);
 
+// The models of examples/models3d. A flat figure facing +Z (Y up, feet at
+// y = 0, about 3.4 high): torso, head, two arms, two legs. Its frames
+// "walk1" to "walk4" swing the arms and legs back and forth (walk1 stands
+// still), "wave1" to "wave4" raise its right arm (toward +X) and wave it.
+std::vector<uint8_t> Md2_Personnage();
+// A square pyramid, base 2 × 2 on y = 0, apex at (0, 1.5, 0), orange.
+std::vector<uint8_t> Trois_Ds_Pyramide();
+
 bool Ecrit_Fichier(const std::string& chemin, const std::vector<uint8_t>& octets);
 
 }  // namespace fixtures_3d
