@@ -320,10 +320,9 @@ std::vector<uint8_t> Md2_Personnage() {
   for (const Point_3& q : repos)
     st.push_back({int16_t(std::lround((q[0] + 2) * 16)), int16_t(std::lround((3.5f - q[1]) * 16))});
   std::vector<Image_Md2> images;
-  const float marche[4] = {0, 30, 0, -30};
+  const float bras[4] = {0, 75, 150, 75}, jambes[4] = {0, 12, 25, 12};
   for (int i = 0; i < 4; ++i)
-    images.push_back({"walk" + std::to_string(i + 1),
-                      Pose_Personnage(-marche[i] * 0.8f, marche[i] * 0.8f, marche[i], -marche[i])});
+    images.push_back({"jump" + std::to_string(i + 1), Pose_Personnage(-bras[i], bras[i], -jambes[i], jambes[i])});
   const float salut[4] = {120, 160, 120, 160};
   for (int i = 0; i < 4; ++i)
     images.push_back({"wave" + std::to_string(i + 1), Pose_Personnage(0, salut[i], 0, 0)});

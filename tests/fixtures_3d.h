@@ -53,8 +53,9 @@ std::vector<uint8_t> Trois_Ds_Maillage(const std::vector<std::array<float, 3>>& 
 
 // The models of examples/models3d. A flat figure facing +Z (Y up, feet at
 // y = 0, about 3.4 high): torso, head, two arms, two legs. Its frames
-// "walk1" to "walk4" swing the arms and legs back and forth (walk1 stands
-// still), "wave1" to "wave4" raise its right arm (toward +X) and wave it.
+// "jump1" to "jump4" are a jumping jack (jump1 stands at rest, jump3 has the
+// arms up and the legs apart), "wave1" to "wave4" raise its right arm
+// (toward +X) and wave it.
 std::vector<uint8_t> Md2_Personnage();
 // A square pyramid, base 2 × 2 on y = 0, apex at (0, 1.5, 0), orange.
 std::vector<uint8_t> Trois_Ds_Pyramide();

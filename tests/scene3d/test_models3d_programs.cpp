@@ -418,6 +418,41 @@ TEST(Modeles3D_Programmes, TheMeshShowsItsLitDiffuseColour) {
   }
 }
 
+TEST(Modeles3D_Programmes, TheExampleModelsDrawAndTheFigureMoves) {
+  SANS_ECRAN_SAUTE();
+  const std::string dossier = std::string(MERIDOLAN_SOURCE_DIR) + "/examples/models3d/";
+  ASSERT_EQ(Lance("SCENE3D 1\nFOG_COLOR 0, 0, 0\nPOINT_POSITION 0, 1.7, 0\nCAM_POSITION 0, 1.7, 6\n3D_ACTOR 1\n3D_LOAD_OBJECT 1, \"" + dossier +
+                  "figure.md2\"\n3D_POSITION 1, 0, 0, 0\n3D_COLOR 1, 255, 0, 0\nEND")
+                .Boite(),
+            "");
+  Vue3D* vue = Vue_Scene_3D(1);
+  vue->Fixe_Cadence_Automatique(false);
+  double t = 0;
+  vue->Fixe_Horloge([&t] { return t; });
+  vue->Cadence();
+  const QImage repos = Image_Scene(1, "models3d_figure_rest.png");
+  EXPECT_GT(Compte(repos, Rougeatre), 1500);
+  // Each animation, a few keyframes in, changes the picture.
+  for (int animation : {0, 1}) {
+    ASSERT_EQ(Instructions({"3D_ANIMATION_LOOP 1, 0", "3D_ANIMATION_LOOP 1, " + std::to_string(animation)}), "");
+    t += 0.25;
+    vue->Cadence();
+    const QImage i = Image_Scene(1, QString("models3d_figure_%1.png").arg(animation));
+    int changes = 0;
+    for (int y = 0; y < i.height(); ++y)
+      for (int x = 0; x < i.width(); ++x) changes += Rougeatre(i.pixel(x, y)) != Rougeatre(repos.pixel(x, y));
+    EXPECT_GT(changes, 300) << animation;
+  }
+  // The pyramid shows its orange, lit.
+  ASSERT_EQ(Lance("SCENE3D 1\nFOG_COLOR 0, 0, 0\nCAM_POSITION 2, 3, 5\nLIGHT_POSITION 2, 3, 5\n3D_MESH 1\n3D_LOAD_OBJECT 1, \"" + dossier +
+                  "pyramid.3ds\"\nEND")
+                .Boite(),
+            "");
+  const QImage pyramide = Image_Scene(1, "models3d_pyramid.png");
+  EXPECT_GT(Compte(pyramide, [](QRgb p) { return qRed(p) > 120 && qGreen(p) > qBlue(p) + 30 && qRed(p) > qGreen(p) + 30; }),
+            300);
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // GL draws on an X server only (the offscreen platform cannot).
