@@ -4,7 +4,6 @@
 #include "interpreter/executor/models3d.h"
 
 #include <QPointer>
-#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -112,7 +111,7 @@ void Suit_Horloge(const std::shared_ptr<Acteur_Anime>& a) {
 }
 
 // The record of an actor node, made on its first load.
-std::shared_ptr<Acteur_Anime>& Record(Noeud_Acteur* acteur) {
+std::shared_ptr<Acteur_Anime>& Fiche_Acteur(Noeud_Acteur* acteur) {
   auto& a = Acteurs()[acteur];
   if (!a) {
     a = std::make_shared<Acteur_Anime>();
@@ -162,7 +161,7 @@ bool Charge_Md2(Noeud_Acteur& acteur, const std::string& chemin) {
   Modele_Images_Cles modele;
   std::string raison;
   if (!Lit_Md2(chemin, modele, raison)) return false;
-  std::shared_ptr<Acteur_Anime>& a = Record(&acteur);
+  std::shared_ptr<Acteur_Anime>& a = Fiche_Acteur(&acteur);
   a->Quitte_Horloge();
   a->animateur.reset();
   a->modele = std::move(modele);
