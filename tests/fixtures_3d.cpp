@@ -1,5 +1,7 @@
 #include "fixtures_3d.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -171,6 +173,170 @@ std::vector<uint8_t> Trois_Ds_Triangle(float dx, float dy, float dz, float gx, f
   e.Ferme(images_cles);
   e.Ferme(principal);
   return e.o;
+}
+
+std::vector<uint8_t> Md2_Ecrit(const std::vector<std::array<uint16_t, 3>>& triangles,
+                               const std::vector<std::array<int16_t, 2>>& st,
+                               const std::vector<Image_Md2>& images) {
+  const int32_t sommets = images.empty() ? 0 : int32_t(images[0].positions.size());
+  const int32_t taille_image = 40 + 4 * sommets;
+  const int32_t ofs_peaux = 68, ofs_st = ofs_peaux + 64, ofs_triangles = ofs_st + 4 * int32_t(st.size()),
+                ofs_images = ofs_triangles + 12 * int32_t(triangles.size()),
+                fin = ofs_images + taille_image * int32_t(images.size());
+  Ecrivain e;
+  e.Texte("IDP2", 4);
+  const int32_t entete[16] = {8, 64, 64, taille_image, 1, sommets, int32_t(st.size()),
+                              int32_t(triangles.size()), 0, int32_t(images.size()),
+                              ofs_peaux, ofs_st, ofs_triangles, ofs_images, fin, fin};
+  for (int32_t v : entete) e.U32(uint32_t(v));
+  e.Texte("skin.pcx", 64);
+  for (const auto& c : st) {
+    e.U16(uint16_t(c[0]));
+    e.U16(uint16_t(c[1]));
+  }
+  for (const auto& t : triangles) {
+    for (uint16_t v : t) e.U16(v);
+    for (uint16_t v : t) e.U16(v);  // each vertex has its own coordinates
+  }
+  for (const Image_Md2& image : images) {
+    std::array<float, 3> bas{0, 0, 0}, haut{0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      bas[size_t(k)] = haut[size_t(k)] = image.positions.empty() ? 0 : image.positions[0][size_t(k)];
+      for (const auto& p : image.positions) {
+        bas[size_t(k)] = std::min(bas[size_t(k)], p[size_t(k)]);
+        haut[size_t(k)] = std::max(haut[size_t(k)], p[size_t(k)]);
+      }
+    }
+    std::array<float, 3> echelle;
+    for (size_t k = 0; k < 3; ++k) echelle[k] = haut[k] > bas[k] ? (haut[k] - bas[k]) / 255 : 1;
+    for (float v : echelle) e.F32(v);
+    for (float v : bas) e.F32(v);
+    e.Texte(image.nom.c_str(), 16);
+    for (const auto& p : image.positions) {
+      for (size_t k = 0; k < 3; ++k)
+        e.U8(uint8_t(std::clamp(std::lround((p[k] - bas[k]) / echelle[k]), 0L, 255L)));
+      e.U8(0);  // normal index
+    }
+  }
+  return e.o;
+}
+
+std::vector<uint8_t> Trois_Ds_Maillage(const std::vector<std::array<float, 3>>& sommets,
+                                       const std::vector<std::array<float, 2>>& uv,
+                                       const std::vector<std::array<uint16_t, 3>>& faces,
+                                       std::array<uint8_t, 3> couleur) {
+  Ecrivain e;
+  const size_t principal = e.Ouvre(0x4D4D);
+  const size_t version = e.Ouvre(0x0002);
+  e.U32(3);
+  e.Ferme(version);
+  const size_t editeur = e.Ouvre(0x3D3D);
+  const size_t matiere = e.Ouvre(0xAFFF);
+  const size_t nom_matiere = e.Ouvre(0xA000);
+  e.Texte("couleur");
+  e.Ferme(nom_matiere);
+  const size_t diffuse = e.Ouvre(0xA020);
+  const size_t octets = e.Ouvre(0x0011);
+  for (uint8_t c : couleur) e.U8(c);
+  e.Ferme(octets);
+  e.Ferme(diffuse);
+  e.Ferme(matiere);
+  const size_t objet = e.Ouvre(0x4000);
+  e.Texte("maillage");
+  const size_t maillage = e.Ouvre(0x4100);
+  const size_t points = e.Ouvre(0x4110);
+  e.U16(uint16_t(sommets.size()));
+  for (const auto& p : sommets)
+    for (float v : p) e.F32(v);
+  e.Ferme(points);
+  if (!uv.empty()) {
+    const size_t coordonnees = e.Ouvre(0x4140);
+    e.U16(uint16_t(uv.size()));
+    for (const auto& c : uv)
+      for (float v : c) e.F32(v);
+    e.Ferme(coordonnees);
+  }
+  const size_t liste = e.Ouvre(0x4120);
+  e.U16(uint16_t(faces.size()));
+  for (const auto& f : faces) {
+    for (uint16_t v : f) e.U16(v);
+    e.U16(0);  // flags
+  }
+  const size_t matieres = e.Ouvre(0x4130);
+  e.Texte("couleur");
+  e.U16(uint16_t(faces.size()));
+  for (size_t i = 0; i < faces.size(); ++i) e.U16(uint16_t(i));
+  e.Ferme(matieres);
+  e.Ferme(liste);
+  e.Ferme(maillage);
+  e.Ferme(objet);
+  e.Ferme(editeur);
+  e.Ferme(principal);
+  return e.o;
+}
+
+namespace {
+
+using Point_3 = std::array<float, 3>;
+
+// A bar of the figure: four corners from a pivot, along an angle (degrees
+// from +X, counter-clockwise), counter-clockwise seen from +Z.
+void Barre(std::vector<Point_3>& p, float x, float y, float longueur, float largeur, float degres) {
+  const float a = degres * 3.14159265f / 180;
+  const float dx = std::cos(a), dy = std::sin(a);
+  const float nx = -dy * largeur / 2, ny = dx * largeur / 2;
+  p.push_back({x - nx, y - ny, 0});
+  p.push_back({x + dx * longueur - nx, y + dy * longueur - ny, 0});
+  p.push_back({x + dx * longueur + nx, y + dy * longueur + ny, 0});
+  p.push_back({x + nx, y + ny, 0});
+}
+
+// The figure with its limbs at these angles (degrees from straight down,
+// counter-clockwise seen from the front).
+std::vector<Point_3> Pose_Personnage(float bras_gauche, float bras_droit, float jambe_gauche,
+                                     float jambe_droite) {
+  std::vector<Point_3> p;
+  Barre(p, 0, 1.4f, 1.3f, 0.9f, 90);                                 // torso
+  Barre(p, 0, 2.75f, 0.6f, 0.6f, 90);                                // head
+  Barre(p, -0.55f, 2.6f, 1.1f, 0.2f, -90 + bras_gauche);             // left arm (−X)
+  Barre(p, 0.55f, 2.6f, 1.1f, 0.2f, -90 + bras_droit);               // right arm (+X)
+  Barre(p, -0.22f, 1.45f, 1.45f, 0.28f, -90 + jambe_gauche);         // left leg
+  Barre(p, 0.22f, 1.45f, 1.45f, 0.28f, -90 + jambe_droite);          // right leg
+  return p;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Md2_Personnage() {
+  std::vector<std::array<uint16_t, 3>> triangles;
+  for (uint16_t b = 0; b < 6; ++b) {
+    const uint16_t o = uint16_t(4 * b);
+    triangles.push_back({o, uint16_t(o + 1), uint16_t(o + 2)});
+    triangles.push_back({o, uint16_t(o + 2), uint16_t(o + 3)});
+  }
+  // Texture coordinates: the figure's outline over the skin.
+  const std::vector<Point_3> repos = Pose_Personnage(0, 0, 0, 0);
+  std::vector<std::array<int16_t, 2>> st;
+  for (const Point_3& q : repos)
+    st.push_back({int16_t(std::lround((q[0] + 2) * 16)), int16_t(std::lround((3.5f - q[1]) * 16))});
+  std::vector<Image_Md2> images;
+  const float bras[4] = {0, 75, 150, 75}, jambes[4] = {0, 12, 25, 12};
+  for (int i = 0; i < 4; ++i)
+    images.push_back({"jump" + std::to_string(i + 1), Pose_Personnage(-bras[i], bras[i], -jambes[i], jambes[i])});
+  const float salut[4] = {120, 160, 120, 160};
+  for (int i = 0; i < 4; ++i)
+    images.push_back({"wave" + std::to_string(i + 1), Pose_Personnage(0, salut[i], 0, 0)});
+  return Md2_Ecrit(triangles, st, images);
+}
+
+std::vector<uint8_t> Trois_Ds_Pyramide() {
+  const std::vector<std::array<float, 3>> sommets = {
+      {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {0, 1.5f, 0}};
+  const std::vector<std::array<float, 2>> uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0.5f}};
+  // Counter-clockwise seen from outside.
+  const std::vector<std::array<uint16_t, 3>> faces = {
+      {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {0, 3, 2}, {0, 2, 1}};
+  return Trois_Ds_Maillage(sommets, uv, faces, {255, 140, 0});
 }
 
 bool Ecrit_Fichier(const std::string& chemin, const std::vector<uint8_t>& octets) {

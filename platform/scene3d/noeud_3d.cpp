@@ -286,10 +286,12 @@ bool Noeud_Acteur::Ajoute_Image_Cle(std::vector<Sommet_3D> t) {
 void Noeud_Acteur::Fixe_Image(float image) {
   float fin = images_.empty() ? 0.0f : float(images_.size() - 1);
   image_ = std::isfinite(image) ? std::clamp(image, 0.0f, fin) : 0.0f;
+  pose_.clear();
 }
 
 std::vector<Sommet_3D> Noeud_Acteur::Triangles_Courants() const {
   if (images_.empty()) return {};
+  if (!pose_.empty() && pose_.size() == images_.front().size()) return pose_;
   size_t a = size_t(image_);
   size_t b = std::min(a + 1, images_.size() - 1);
   float t = image_ - float(a);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/scene3d/maths_3d.h"
@@ -349,16 +350,27 @@ class Noeud_Maillage : public Noeud_3D {
   const std::vector<Sommet_3D>& Triangles() const { return sommets_; }
   void Fixe_Triangles(std::vector<Sommet_3D> s) { sommets_ = std::move(s); }
   void Ajoute_Triangle(const Sommet_3D& a, const Sommet_3D& b, const Sommet_3D& c);
-  void Vide() { sommets_.clear(); }
+  // A diffuse colour (r, g, b, a in 0..1) per corner, lit as the material's
+  // diffuse colour is; drawn only when there is one for every corner.
+  const std::vector<std::array<float, 4>>& Couleurs() const { return couleurs_; }
+  void Fixe_Couleurs(std::vector<std::array<float, 4>> c) { couleurs_ = std::move(c); }
+  void Vide() { sommets_.clear(); couleurs_.clear(); }
   std::vector<Vec3> Triangles_Locaux() const override;
 
  private:
   std::vector<Sommet_3D> sommets_;
+  std::vector<std::array<float, 4>> couleurs_;
 };
 
 // A keyframed triangle list: every key frame holds the same triangles in
 // other places; the node draws the frame `Image()`, blending between the two
 // key frames around a fractional value.
+// A named run of key frames (both ends included).
+struct Animation_Acteur {
+  std::string nom;
+  int premiere = 0, derniere = 0;
+};
+
 class Noeud_Acteur : public Noeud_3D {
  public:
   using Noeud_3D::Noeud_3D;
@@ -366,11 +378,17 @@ class Noeud_Acteur : public Noeud_3D {
   int Nombre_Images() const { return int(images_.size()); }
   // Refused (false) when its size differs from the first frame's.
   bool Ajoute_Image_Cle(std::vector<Sommet_3D> triangles);
-  void Vide() { images_.clear(); image_ = 0; }
+  void Vide() { images_.clear(); image_ = 0; animations_.clear(); pose_.clear(); }
   float Image() const { return image_; }
-  // Clamped to 0 .. number of frames − 1.
+  // Clamped to 0 .. number of frames − 1; drops the pose.
   void Fixe_Image(float image);
-  // The triangles of the current frame (three corners each).
+  // The animations the model brings, in its order.
+  const std::vector<Animation_Acteur>& Animations() const { return animations_; }
+  void Fixe_Animations(std::vector<Animation_Acteur> a) { animations_ = std::move(a); }
+  // A pose worked out by an animation, drawn instead of the frame Image()
+  // while it has as many corners as the frames.
+  void Fixe_Pose(std::vector<Sommet_3D> pose) { pose_ = std::move(pose); }
+  // The triangles of the current pose or frame (three corners each).
   std::vector<Sommet_3D> Triangles_Courants() const;
   // Those of the present pose.
   std::vector<Vec3> Triangles_Locaux() const override;
@@ -378,6 +396,8 @@ class Noeud_Acteur : public Noeud_3D {
  private:
   std::vector<std::vector<Sommet_3D>> images_;
   float image_ = 0;
+  std::vector<Animation_Acteur> animations_;
+  std::vector<Sommet_3D> pose_;
 };
 
 // A sky box: six faces to come; draws nothing yet.

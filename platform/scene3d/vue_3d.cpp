@@ -183,8 +183,28 @@ void Vue3D::Dessine(const A_Dessiner& d, const Mat4& vue) {
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, n->Deux_Faces() ? GL_TRUE : GL_FALSE);
   switch (n->Genre()) {
     case Genre_Noeud::Maillage: {
-      const auto& s = static_cast<const Noeud_Maillage*>(n)->Triangles();
-      if (!s.empty()) Tableaux_Sommets(s);
+      const auto* m = static_cast<const Noeud_Maillage*>(n);
+      const auto& s = m->Triangles();
+      if (s.empty()) break;
+      const auto& c = m->Couleurs();
+      if (c.size() != s.size()) {
+        Tableaux_Sommets(s);
+        break;
+      }
+      // The corners' colours stand for the diffuse colour of the material,
+      // their opacity scaled by its own.
+      std::vector<std::array<float, 4>> opacite;
+      if (mat.diffuse[3] < 1) {
+        opacite = c;
+        for (auto& k : opacite) k[3] *= mat.diffuse[3];
+      }
+      glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+      glEnable(GL_COLOR_MATERIAL);
+      glEnableClientState(GL_COLOR_ARRAY);
+      glColorPointer(4, GL_FLOAT, 0, opacite.empty() ? c.data() : opacite.data());
+      Tableaux_Sommets(s);
+      glDisableClientState(GL_COLOR_ARRAY);
+      glDisable(GL_COLOR_MATERIAL);
       break;
     }
     case Genre_Noeud::Acteur: {
