@@ -82,6 +82,7 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Sons();
   Enregistre_Blocs_Attentes_Minuteries();
   Enregistre_Blocs_Scene_3D();
+  Enregistre_Blocs_Textures_3D();
 }
 
 // The text after the first blank of a statement.
