@@ -284,11 +284,14 @@ void Vue3D::Dessine(const A_Dessiner& d, const Mat4& vue) {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, n->Deux_Faces() ? GL_TRUE : GL_FALSE);
   // The picture modulates the lit colour; it repeats beyond 0..1 (tiles).
+  // A plane without tiles along an axis shows the picture's first texel
+  // there, unblended with the opposite edge.
   if (const GLuint texture = Texture_GL(mat.texture)) {
+    const auto* plan = n->Genre() == Genre_Noeud::Plan ? static_cast<const Noeud_Plan*>(n) : nullptr;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, plan && plan->Tuiles_X() == 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, plan && plan->Tuiles_Y() == 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   }
   switch (n->Genre()) {
