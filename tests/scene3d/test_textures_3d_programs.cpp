@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWindow>
+#include <cctype>
 #include <functional>
 #include <memory>
 
@@ -393,4 +394,22 @@ TEST_F(Images_3D, ShapesWrapTilePlaneAndFlattenTheirPictures) {
     QImage i = Image_Scene(1, QString("textures3d_shape_%1.png").arg(c.nom));
     EXPECT_TRUE(c.vu(i)) << c.nom << ": see textures3d_shape_" << c.nom << ".png beside the tests";
   }
+}
+
+TEST_F(Images_3D, TheExamplePicturesLoad) {
+  // The pictures the 3D example uses: a wooden cube under a sky box.
+  const std::string dossier = Chemin_Programme(Dossier_Programmes() + "/../../examples/models3d") + "\\";
+  std::string programme = kScene + "3D_SKYBOX 1\n";
+  for (const char* face : {"TOP", "BACK", "LEFT", "FRONT", "RIGHT", "BOTTOM"}) {
+    std::string fichier = face;
+    for (char& c : fichier) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    programme += std::string("3D_LOAD_TEXTURE_") + face + " 1, \"" + dossier + "sky_" + fichier + ".jpg\"\n";
+  }
+  programme += "3D_CUBE 2, 1\n3D_ROTATE 2, 20, 30, 0\n3D_LOAD_TEXTURE 2, \"" + dossier + "wood.bmp\"\nEND";
+  ASSERT_EQ(Lance(programme).Boite(), "");
+  QImage i = Image_Scene(1, "textures3d_example.png");
+  // Sky above, wood in the middle.
+  const QRgb ciel = i.pixel(100, 10), bois = i.pixel(100, 100);
+  EXPECT_GT(qBlue(ciel), qRed(ciel) + 40);
+  EXPECT_GT(qRed(bois), qBlue(bois) + 30);
 }
