@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <memory>
