@@ -99,6 +99,10 @@ class Images_3D : public ::testing::Test {
     if (Form1 == nullptr) GTEST_SKIP() << "no X server";
     dossier_ = Dossier_Temporaire();
   }
+  // The next run frees what the last one left (an IMAGE has no parent to go with).
+  void TearDown() override {
+    if (Form1 != nullptr) Lance("END");
+  }
   // The program's name of a picture saved as `nom` (BMP or JPEG by suffix).
   std::string Ecrit(const std::string& nom, const QImage& image) {
     const std::string chemin = dossier_ + "/" + nom;
