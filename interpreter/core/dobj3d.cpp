@@ -208,7 +208,10 @@ void Place_Objet_3D(int32_t n, int32_t type, Noeud_3D* noeud) {
   Instances_3D[Indice(type)][Indice(n)] = noeud;
   noeud->Fixe_Tag(n);
   noeud->Quand_Detruit([noeud, n, type] { Noeud_Detruit(noeud, n, type); });
-  if (type == k3D_SKYBOX) Bibliotheques_SkyBox[Indice(n)] = std::make_unique<Bibliotheque_Materiaux_3D>();
+  if (type == k3D_SKYBOX) {
+    Bibliotheques_SkyBox[Indice(n)] = std::make_unique<Bibliotheque_Materiaux_3D>();
+    if (auto* ciel = dynamic_cast<scene3d::Noeud_Ciel*>(noeud)) Bibliotheques_SkyBox[Indice(n)]->materiaux = ciel->Bibliotheque();
+  }
   Nouvel_Objet_3D(n, type);
   if (!Not_Object_3D(n)) Fiche_3D(n).Scene_Proprietaire = scene;
 }

@@ -14,6 +14,7 @@ class Noeud_3D;
 class Noeud_Camera;
 class Noeud_Lumiere;
 class Vue3D;
+struct Bibliotheque_Materiaux;
 }  // namespace scene3d
 
 struct Tableau_Objets_3D {
@@ -45,8 +46,10 @@ extern int32_t Nombre_Objets_3D;
 // Per kind, the node of 3D object n at index n (Capacite_Objets_3D_Type + 1
 // entries each); the node's Tag is n.
 extern std::array<std::vector<scene3d::Noeud_3D*>, kDernier_Type_3D + 1> Instances_3D;
-// The face materials of sky box n (to come with textures).
-struct Bibliotheque_Materiaux_3D {};
+// The face materials of sky box n: the library its node draws from.
+struct Bibliotheque_Materiaux_3D {
+  std::shared_ptr<scene3d::Bibliotheque_Materiaux> materiaux;
+};
 extern std::vector<std::unique_ptr<Bibliotheque_Materiaux_3D>> Bibliotheques_SkyBox;
 
 // The shape by which an enrolled 3D object collides.

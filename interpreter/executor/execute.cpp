@@ -84,6 +84,7 @@ void Enregistre_Tous_Les_Blocs() {
   Enregistre_Blocs_Scene_3D();
   Enregistre_Blocs_Collisions_Chaines_3D();
   Enregistre_Blocs_Modeles_3D();
+  Enregistre_Blocs_Textures_3D();
 }
 
 // The text after the first blank of a statement.

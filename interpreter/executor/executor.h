@@ -123,6 +123,7 @@ void Enregistre_Blocs_Placement_3D();  // called by Enregistre_Blocs_Scene_3D
 void Enregistre_Blocs_Camera_3D();  // called by Enregistre_Blocs_Scene_3D
 void Enregistre_Blocs_Collisions_Chaines_3D();
 void Enregistre_Blocs_Modeles_3D();
+void Enregistre_Blocs_Textures_3D();
 
 // Sleeps ms milliseconds in short slices, each serving only a close request
 // (the program's timers, user input and user events wait until it ends);

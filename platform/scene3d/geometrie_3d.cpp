@@ -213,8 +213,18 @@ std::shared_ptr<const Maillage_3D> Geometrie_Dodecaedre() {
         return std::atan2(Scalaire(p - centre, e2), Scalaire(p - centre, e1)) <
                std::atan2(Scalaire(q - centre, e2), Scalaire(q - centre, e1));
       });
-      for (size_t i = 1; i + 1 < face.size(); ++i)
-        Triangle(m, S(face[0], n, 0, 0), S(face[i], n, 1, 0), S(face[i + 1], n, 1, 1));
+      // The picture lies flat on each face, across the face's extent.
+      float u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
+      for (const Vec3& p : face) {
+        u0 = std::min(u0, Scalaire(p - centre, e1));
+        u1 = std::max(u1, Scalaire(p - centre, e1));
+        v0 = std::min(v0, Scalaire(p - centre, e2));
+        v1 = std::max(v1, Scalaire(p - centre, e2));
+      }
+      auto Coin = [&](const Vec3& p) {
+        return S(p, n, (Scalaire(p - centre, e1) - u0) / (u1 - u0), (Scalaire(p - centre, e2) - v0) / (v1 - v0));
+      };
+      for (size_t i = 1; i + 1 < face.size(); ++i) Triangle(m, Coin(face[0]), Coin(face[i]), Coin(face[i + 1]));
     }
     return m;
   });

@@ -1,5 +1,6 @@
 #include "platform/scene3d/noeud_3d.h"
 
+#include <QImage>
 #include <algorithm>
 
 #include "platform/scene3d/geometrie_3d.h"
@@ -303,6 +304,14 @@ std::vector<Sommet_3D> Noeud_Acteur::Triangles_Courants() const {
     r[i].normale = Normalise(r[i].normale * (1 - t) + s.normale * t, s.normale);
   }
   return r;
+}
+
+std::shared_ptr<const QImage> Noeud_Ciel::Image_Face(Face_Ciel f) const {
+  const QString& nom = noms_[static_cast<size_t>(f)];
+  if (nom.isEmpty()) return nullptr;
+  auto it = bibliotheque_->materiaux.find(nom);
+  if (it == bibliotheque_->materiaux.end() || !it->second.texture || it->second.texture->isNull()) return nullptr;
+  return it->second.texture;
 }
 
 Noeud_Camera::Noeud_Camera(Noeud_3D* parent) : Noeud_3D(parent) { Fixe_Orientation({0, 0, -1}, {0, 1, 0}); }

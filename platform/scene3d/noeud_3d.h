@@ -7,11 +7,14 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/scene3d/maths_3d.h"
+
+class QImage;
 
 namespace scene3d {
 
@@ -26,6 +29,9 @@ struct Materiau_3D {
   // Once a transparency has been given the node is blended for good, also
   // when its opacity returns to 1.
   bool melange = false;
+  // A picture modulating the lit colour (shared by the copies of the
+  // material; the viewers make their GL textures from it), or none.
+  std::shared_ptr<const QImage> texture;
 
   void Fixe_Emission(float r, float g, float b) { emission = {r, g, b, 1}; }
   // opacite 1 = opaque, 0 = invisible.
@@ -400,11 +406,33 @@ class Noeud_Acteur : public Noeud_3D {
   std::vector<Sommet_3D> pose_;
 };
 
-// A sky box: six faces to come; draws nothing yet.
+// Materials by name.
+struct Bibliotheque_Materiaux {
+  std::map<QString, Materiau_3D> materiaux;
+};
+
+enum class Face_Ciel { Haut, Arriere, Gauche, Avant, Droite, Bas };
+
+// A sky box: a cube of pictures drawn around the camera before everything
+// else, turning with the camera but never nearer. Each face shows the
+// picture of the material its name gives in the sky box's library (Front is
+// what a new camera faces, −Z; Back +Z, Left −X, Right +X, Top +Y, Bottom
+// −Y); a face without a picture is not drawn. The node's own placement is
+// not used.
 class Noeud_Ciel : public Noeud_3D {
  public:
-  using Noeud_3D::Noeud_3D;
+  explicit Noeud_Ciel(Noeud_3D* parent = nullptr)
+      : Noeud_3D(parent), bibliotheque_(std::make_shared<Bibliotheque_Materiaux>()) {}
   Genre_Noeud Genre() const override { return Genre_Noeud::Ciel; }
+  const std::shared_ptr<Bibliotheque_Materiaux>& Bibliotheque() const { return bibliotheque_; }
+  QString Nom_Materiau(Face_Ciel f) const { return noms_[static_cast<size_t>(f)]; }
+  void Fixe_Nom_Materiau(Face_Ciel f, const QString& nom) { noms_[static_cast<size_t>(f)] = nom; }
+  // The picture of face f, or nullptr.
+  std::shared_ptr<const QImage> Image_Face(Face_Ciel f) const;
+
+ private:
+  std::shared_ptr<Bibliotheque_Materiaux> bibliotheque_;
+  std::array<QString, 6> noms_;
 };
 
 // A camera looks along its direction; a new one looks toward −Z.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
@@ -103,16 +104,26 @@ void Vue3D::initializeGL() {
   // A new context (the first, or after the viewer moved to another window):
   // shapes are compiled again into it as they are drawn.
   listes_.clear();
+  textures_.clear();
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Vue3D::Libere_GL, Qt::UniqueConnection);
   brouillard_radial_ = context()->hasExtension("GL_NV_fog_distance");
+  // Pictures of any size where GL takes them, else scaled to powers of two.
+  const QSurfaceFormat format = context()->format();
+  textures_npot_ = format.majorVersion() >= 2 || context()->hasExtension("GL_ARB_texture_non_power_of_two");
+  GLint maxi = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxi);
+  taille_texture_max_ = std::max(64, int(maxi));
 }
 
 void Vue3D::Libere_GL() {
-  if (listes_.empty()) return;
+  if (listes_.empty() && textures_.empty()) return;
   makeCurrent();
-  if (QOpenGLContext::currentContext())
+  if (QOpenGLContext::currentContext()) {
     for (auto& [m, liste] : listes_) glDeleteLists(liste.first, 1);
+    for (auto& [i, texture] : textures_) glDeleteTextures(1, &texture.first);
+  }
   listes_.clear();
+  textures_.clear();
   doneCurrent();
 }
 
@@ -133,6 +144,94 @@ void Vue3D::Dessine_Maillage(const std::shared_ptr<const Maillage_3D>& m) {
   glCallList(it->second.first);
 }
 
+unsigned Vue3D::Texture_GL(const std::shared_ptr<const QImage>& image) {
+  if (!image || image->isNull() || image->width() <= 0 || image->height() <= 0) return 0;
+  auto it = textures_.find(image.get());
+  if (it != textures_.end()) return it->second.first;
+  // GL's rows go up from the bottom: the picture is turned upside down so
+  // that v = 0 is its bottom.
+  QImage pixels = image->convertToFormat(QImage::Format_RGBA8888).mirrored(false, true);
+  int l = pixels.width(), h = pixels.height();
+  auto Puissance_2 = [](int v) {
+    int p = 1;
+    while (p < v && p < (1 << 30)) p <<= 1;
+    return p;
+  };
+  if (!textures_npot_) {
+    l = Puissance_2(l);
+    h = Puissance_2(h);
+  }
+  l = std::min(l, taille_texture_max_);
+  h = std::min(h, taille_texture_max_);
+  if (l != pixels.width() || h != pixels.height())
+    pixels = pixels.scaled(l, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (pixels.isNull()) return 0;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  if (!texture) return 0;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, l, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.constBits());
+  textures_.emplace(image.get(), std::make_pair(unsigned(texture), image));
+  return texture;
+}
+
+// Each sky box's faces on a cube about the eye, seen from inside, upright;
+// behind everything (no depth written), unlit and without fog.
+void Vue3D::Dessine_Ciels(const Mat4& vue) {
+  if (ciels_.empty()) return;
+  Mat4 rotation = vue;
+  rotation.m[12] = rotation.m[13] = rotation.m[14] = 0;
+  glLoadMatrixf(rotation.m.data());
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glColor4f(1, 1, 1, 1);
+  // Far enough beyond the near plane for any field of view.
+  const float s = std::max(1.0f, (camera_ ? camera_->Proche() : 0.1f) * 10);
+  // Each face's corners bottom-left, bottom-right, top-right, top-left as
+  // seen from the centre.
+  struct Face {
+    Face_Ciel face;
+    Vec3 coins[4];
+  };
+  const Face faces[] = {
+      {Face_Ciel::Avant, {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s}}},
+      {Face_Ciel::Arriere, {{s, -s, s}, {-s, -s, s}, {-s, s, s}, {s, s, s}}},
+      {Face_Ciel::Gauche, {{-s, -s, s}, {-s, -s, -s}, {-s, s, -s}, {-s, s, s}}},
+      {Face_Ciel::Droite, {{s, -s, -s}, {s, -s, s}, {s, s, s}, {s, s, -s}}},
+      {Face_Ciel::Haut, {{-s, s, -s}, {s, s, -s}, {s, s, s}, {-s, s, s}}},
+      {Face_Ciel::Bas, {{-s, -s, s}, {s, -s, s}, {s, -s, -s}, {-s, -s, -s}}},
+  };
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const Noeud_Ciel* ciel : ciels_)
+    for (const Face& f : faces) {
+      const GLuint texture = Texture_GL(ciel->Image_Face(f.face));
+      if (!texture) continue;
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBegin(GL_QUADS);
+      for (int i = 0; i < 4; ++i) {
+        glTexCoord2f(uv[i][0], uv[i][1]);
+        glVertex3f(f.coins[i].x, f.coins[i].y, f.coins[i].z);
+      }
+      glEnd();
+    }
+  glDisable(GL_TEXTURE_2D);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_LIGHTING);
+  if (brouillard_.actif) glEnable(GL_FOG);
+}
+
 void Vue3D::Parcourt(const Noeud_3D* n, const Mat4& parent, const Mat4& vue, std::vector<A_Dessiner>& opaques,
                      std::vector<A_Dessiner>& melanges, std::vector<Mat4>& axes) {
   if (!n->Visible()) return;
@@ -141,7 +240,9 @@ void Vue3D::Parcourt(const Noeud_3D* n, const Mat4& parent, const Mat4& vue, std
     case Genre_Noeud::Vide:
     case Genre_Noeud::Camera:
     case Genre_Noeud::Lumiere:
+      break;
     case Genre_Noeud::Ciel:
+      ciels_.push_back(static_cast<const Noeud_Ciel*>(n));
       break;
     default: {
       float profondeur = -(vue * monde).Point({0, 0, 0}).z;
@@ -155,6 +256,7 @@ void Vue3D::Parcourt(const Noeud_3D* n, const Mat4& parent, const Mat4& vue, std
 void Vue3D::Dessine(const A_Dessiner& d, const Mat4& vue) {
   const Noeud_3D* n = d.noeud;
   glLoadMatrixf((vue * d.monde).m.data());
+  glDisable(GL_TEXTURE_2D);
   const Materiau_3D& mat = n->Materiau();
   if (mat.melange) {
     glEnable(GL_BLEND);
@@ -181,6 +283,17 @@ void Vue3D::Dessine(const A_Dessiner& d, const Mat4& vue) {
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, mat.emission.data());
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, n->Deux_Faces() ? GL_TRUE : GL_FALSE);
+  // The picture modulates the lit colour; it repeats beyond 0..1 (tiles).
+  // A plane without tiles along an axis shows the picture's first texel
+  // there, unblended with the opposite edge.
+  if (const GLuint texture = Texture_GL(mat.texture)) {
+    const auto* plan = n->Genre() == Genre_Noeud::Plan ? static_cast<const Noeud_Plan*>(n) : nullptr;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, plan && plan->Tuiles_X() == 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, plan && plan->Tuiles_Y() == 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  }
   switch (n->Genre()) {
     case Genre_Noeud::Maillage: {
       const auto* m = static_cast<const Noeud_Maillage*>(n);
@@ -309,13 +422,17 @@ void Vue3D::paintGL() {
 
   std::vector<A_Dessiner> opaques, melanges;
   std::vector<Mat4> axes;
+  ciels_.clear();
   Parcourt(scene_.get(), Mat4{}, vue, opaques, melanges, axes);
+  Dessine_Ciels(vue);
+  ciels_.clear();
   for (const A_Dessiner& d : opaques) Dessine(d, vue);
   // Blended nodes last, far to near.
   std::stable_sort(melanges.begin(), melanges.end(),
                    [](const A_Dessiner& a, const A_Dessiner& b) { return a.profondeur > b.profondeur; });
   for (const A_Dessiner& d : melanges) Dessine(d, vue);
   glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
 
   glDisable(GL_LIGHTING);
   glLineWidth(1);
@@ -341,6 +458,15 @@ void Vue3D::paintGL() {
     if (it->second.second.use_count() == 1) {
       glDeleteLists(it->second.first, 1);
       it = listes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // So do pictures no material holds any more.
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.second.use_count() == 1) {
+      glDeleteTextures(1, &it->second.first);
+      it = textures_.erase(it);
     } else {
       ++it;
     }

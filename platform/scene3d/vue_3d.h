@@ -88,6 +88,8 @@ class Vue3D : public QOpenGLWidget {
 
   // Number of shapes held in the current GL context (tests).
   int Formes_En_Memoire() const { return int(listes_.size()); }
+  // Number of pictures held as textures in the current GL context (tests).
+  int Textures_En_Memoire() const { return int(textures_.size()); }
 
  protected:
   void initializeGL() override;
@@ -107,6 +109,10 @@ class Vue3D : public QOpenGLWidget {
                 std::vector<A_Dessiner>& melanges, std::vector<Mat4>& axes);
   void Dessine(const A_Dessiner& d, const Mat4& vue);
   void Dessine_Maillage(const std::shared_ptr<const Maillage_3D>& m);
+  // The GL texture of a picture in the current context, made at its first
+  // use; 0 for none or an empty picture.
+  unsigned Texture_GL(const std::shared_ptr<const QImage>& image);
+  void Dessine_Ciels(const Mat4& vue);
 
   // Cleared when the viewer goes, for the nodes that may outlive it.
   std::shared_ptr<Vue3D*> soi_;
@@ -123,6 +129,12 @@ class Vue3D : public QOpenGLWidget {
 
   // Display lists of the shapes in the current context, keeping their shapes alive.
   std::map<const Maillage_3D*, std::pair<unsigned, std::shared_ptr<const Maillage_3D>>> listes_;
+  // Textures of the pictures in the current context, keeping their pictures alive.
+  std::map<const QImage*, std::pair<unsigned, std::shared_ptr<const QImage>>> textures_;
+  // The sky boxes met while walking the scene, drawn first.
+  std::vector<const Noeud_Ciel*> ciels_;
+  bool textures_npot_ = false;
+  int taille_texture_max_ = 64;
   bool brouillard_radial_ = false;
   // Pixels of the frame per scene unit at an eye distance of 1 (level of detail).
   float pixels_par_unite_ = 0;
