@@ -267,6 +267,11 @@ std::vector<uint8_t> Trois_Ds_Maillage(const std::vector<std::array<float, 3>>& 
   e.U16(uint16_t(faces.size()));
   for (size_t i = 0; i < faces.size(); ++i) e.U16(uint16_t(i));
   e.Ferme(matieres);
+  // A smoothing group of its own for each face: the faces stay flat (without
+  // groups the reader smooths them all together).
+  const size_t lissage = e.Ouvre(0x4150);
+  for (size_t i = 0; i < faces.size(); ++i) e.U32(1u << (i % 32));
+  e.Ferme(lissage);
   e.Ferme(liste);
   e.Ferme(maillage);
   e.Ferme(objet);

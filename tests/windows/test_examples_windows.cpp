@@ -233,3 +233,24 @@ TEST(Exemples_Fenetres, Scene3DShowsItsPrimitivesFogAndHudText) {
   });
   EXPECT_TRUE(ok) << "see scene3d.png beside the tests";
 }
+
+TEST(Exemples_Fenetres, Models3DShowsItsModelsSkyAndCollision) {
+  if (!QGuiApplication::instance()) GTEST_SKIP() << "no X server";
+  // The 600 x 440 view at 0, 0: the sky's blue behind everything, the orange
+  // pyramid of the 3DS file, the wooden cube's browns, and the second HUD
+  // line (printed once the sliding cube touches the other) at 12 to 24 down.
+  bool ok = Montre("models3d.bas", "models3d.png", [&](const QImage& i) {
+    int ciel = 0, orange = 0, bois = 0, ligne = 0;
+    for (int y = 30; y < 440; y += 4)
+      for (int x = 2; x < 600; x += 4) {
+        QColor c(Pixel(i, x, y));
+        ciel += c.hue() >= 200 && c.hue() <= 230 && c.hsvSaturation() > 80;
+        orange += c.hue() >= 20 && c.hue() <= 40 && c.hsvSaturation() > 180 && c.value() > 150;
+        bois += c.hue() >= 10 && c.hue() <= 40 && c.value() > 40 && c.value() < 140;
+      }
+    for (int y = 12; y < 24; ++y)
+      for (int x = 0; x < 200; ++x) ligne += qGray(Pixel(i, x, y)) < 80;
+    return ciel > 2000 && orange > 150 && bois > 100 && ligne > 30;
+  });
+  EXPECT_TRUE(ok) << "see models3d.png beside the tests";
+}
