@@ -15,15 +15,6 @@ using namespace scene3d;
 
 namespace {
 
-const std::string& Parametre(int i) {
-  TForm1& f = *Form1;
-  switch (i) {
-    case 1: return f.Parametre1;
-    case 2: return f.Parametre2;
-    default: return f.Parametre3;
-  }
-}
-
 // The arguments, each evaluated in turn (29), into v.
 bool Arguments(int nombre, double* v) {
   for (int i = 0; i < nombre; ++i)

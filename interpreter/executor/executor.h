@@ -140,6 +140,13 @@ void Ferme_Sortie_Midi();
 // (both in dobjos.h).
 bool Evalue_Argument_Numerique(const std::string& texte, double& valeur);
 bool Evalue_Argument_Chaine(const std::string& texte, std::string& valeur);
+class QWidget;
+// The container of new objects: the command target when it is a container
+// that still exists, else 0 (the main form); and its widget.
+int32_t Conteneur_Courant();
+QWidget* Widget_Conteneur(int32_t c);
+// The text of argument i (1 to 6) of the statement: Parametre1 to Parametre6.
+const std::string& Parametre(int i);
 // The frame of a statement on an object with one string argument: n (46,
 // 47), the string (52), existence (51). False after an error.
 bool Objet_Et_Chaine(int32_t& n, std::string& texte);

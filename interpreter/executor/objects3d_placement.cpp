@@ -34,16 +34,6 @@ struct Membre {
   void (*effet)(Noeud_3D& n, const Valeurs& v);
 };
 
-const std::string& Parametre(int i) {
-  TForm1& f = *Form1;
-  switch (i) {
-    case 1: return f.Parametre1;
-    case 2: return f.Parametre2;
-    case 3: return f.Parametre3;
-    default: return f.Parametre4;
-  }
-}
-
 bool Genre_Admis(Genres g, int32_t type) {
   switch (g) {
     case Genres::Tous: return Type_3D_Ordinaire(type);

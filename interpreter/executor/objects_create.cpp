@@ -82,29 +82,14 @@ constexpr Modele_Objet kModeles[] = {
     {3011, kTAB, 0, 0, kEv_Mouse | kEv_Show},
 };
 
-const Modele_Objet* Modele_Par_Code(int32_t code) {
-  for (const Modele_Objet& m : kModeles)
-    if (m.code == code) return &m;
-  return nullptr;
-}
-
 bool Est_Conteneur_Commandes(int32_t type) {
   return type == kFORM || type == kCONTAINER || type == kPANEL || type == kTAB;
 }
 
-// The container of new objects: the command target when it is a container
-// that still exists, else the main form.
-int32_t Conteneur_Courant() {
-  int32_t c = Form1->Cible_Commandes;
-  if (c == 0 || Not_Object(c) || !Est_Conteneur_Commandes(Registre_Objets[static_cast<size_t>(c)].Type_Objet))
-    return 0;
-  return c;
-}
-
-QWidget* Widget_Conteneur(int32_t c) {
-  if (c == 0) return Form1;
-  auto* w = qobject_cast<QWidget*>(Registre_Objets[static_cast<size_t>(c)].Instance);
-  return w != nullptr ? w : Form1;
+const Modele_Objet* Modele_Par_Code(int32_t code) {
+  for (const Modele_Objet& m : kModeles)
+    if (m.code == code) return &m;
+  return nullptr;
 }
 
 // The platform object of kind `type` in the container widget.
@@ -319,6 +304,21 @@ void Bloc_COMMAND_TARGET_IS() {
 }
 
 }  // namespace
+
+// The container of new objects: the command target when it is a container
+// that still exists, else the main form.
+int32_t Conteneur_Courant() {
+  int32_t c = Form1->Cible_Commandes;
+  if (c == 0 || Not_Object(c) || !Est_Conteneur_Commandes(Registre_Objets[static_cast<size_t>(c)].Type_Objet))
+    return 0;
+  return c;
+}
+
+QWidget* Widget_Conteneur(int32_t c) {
+  if (c == 0) return Form1;
+  auto* w = qobject_cast<QWidget*>(Registre_Objets[static_cast<size_t>(c)].Instance);
+  return w != nullptr ? w : Form1;
+}
 
 void Enregistre_Blocs_Creation_Objets() {
   for (const Modele_Objet& m : kModeles) Enregistre_Bloc(m.code, Bloc_Creation);

@@ -44,6 +44,18 @@
 // ---------------------------------------------------------------------------
 // The frame shared by the object statements.
 
+const std::string& Parametre(int i) {
+  TForm1& f = *Form1;
+  switch (i) {
+    case 1: return f.Parametre1;
+    case 2: return f.Parametre2;
+    case 3: return f.Parametre3;
+    case 4: return f.Parametre4;
+    case 5: return f.Parametre5;
+    default: return f.Parametre6;
+  }
+}
+
 bool Evalue_Argument_Numerique(const std::string& texte, double& valeur) {
   Erreur_Evaluation = 0;
   valeur = Evalue_Expression_Numerique(texte);

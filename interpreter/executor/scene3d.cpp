@@ -23,22 +23,6 @@ using namespace scene3d;
 
 namespace {
 
-const std::string& Parametre(int i) {
-  TForm1& f = *Form1;
-  switch (i) {
-    case 1: return f.Parametre1;
-    case 2: return f.Parametre2;
-    case 3: return f.Parametre3;
-    case 4: return f.Parametre4;
-    case 5: return f.Parametre5;
-    default: return f.Parametre6;
-  }
-}
-
-bool Est_Conteneur(int32_t type) {
-  return type == kFORM || type == kCONTAINER || type == kPANEL || type == kTAB;
-}
-
 // Whether the platform draws OpenGL widgets at all: the platforms that only
 // paint into memory (QT_QPA_PLATFORM=offscreen, even with a display to make
 // contexts on) do not, nor does a display without OpenGL. A 3D view is never
@@ -78,12 +62,8 @@ void Bloc_SCENE3D() {
     Erreur_Execution(62);
     return;
   }
-  int32_t conteneur = f.Cible_Commandes;
-  if (conteneur != 0 &&
-      (Not_Object(conteneur) || !Est_Conteneur(Registre_Objets[static_cast<size_t>(conteneur)].Type_Objet)))
-    conteneur = 0;
-  QWidget* hote = conteneur == 0 ? Form1 : qobject_cast<QWidget*>(Registre_Objets[static_cast<size_t>(conteneur)].Instance);
-  if (hote == nullptr) hote = Form1;
+  const int32_t conteneur = Conteneur_Courant();
+  QWidget* hote = Widget_Conteneur(conteneur);
   if (!OpenGL_Disponible()) throw Erreur_Externe("OpenGL is not available on this display");
 
   ++Nombre_Objets_Type[kSCENE3D];

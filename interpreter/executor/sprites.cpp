@@ -79,10 +79,6 @@ void Compose_Toutes_Les_Scenes() {
 
 // ---------------------------------------------------------------- SCENE2D, SPRITE_TARGET_IS
 
-bool Est_Conteneur(int32_t type) {
-  return type == kFORM || type == kCONTAINER || type == kPANEL || type == kTAB;
-}
-
 void Bloc_SCENE2D() {
   TForm1& f = *Form1;
   Erreur_Evaluation = 0;
@@ -102,12 +98,8 @@ void Bloc_SCENE2D() {
     Erreur_Execution(62);
     return;
   }
-  int32_t conteneur = f.Cible_Commandes;
-  if (conteneur != 0 &&
-      (Not_Object(conteneur) || !Est_Conteneur(Registre_Objets[static_cast<size_t>(conteneur)].Type_Objet)))
-    conteneur = 0;
-  QWidget* parent = conteneur == 0 ? Form1 : qobject_cast<QWidget*>(Registre_Objets[static_cast<size_t>(conteneur)].Instance);
-  if (parent == nullptr) parent = Form1;
+  const int32_t conteneur = Conteneur_Courant();
+  QWidget* parent = Widget_Conteneur(conteneur);
 
   ++Nombre_Objets_Type[kSCENE2D];
   auto* scene = new TSpriteBox(parent);

@@ -13,13 +13,11 @@
 #include "platform/scene3d/noeud_3d.h"
 #include "platform/scene3d/vue_3d.h"
 #include "tests/harness.h"
+#include "tests/scene3d/programmes_gl.h"
 
 using namespace scene3d;
 
 namespace {
-
-#define SANS_ECRAN_SAUTE() \
-  if (Form1 == nullptr) GTEST_SKIP() << "no X server"
 
 std::string E(int n, int ligne) { return Boite_Erreur(n, ligne); }
 

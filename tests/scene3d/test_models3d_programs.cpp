@@ -26,14 +26,12 @@
 #include "platform/scene3d/vue_3d.h"
 #include "tests/fixtures_3d.h"
 #include "tests/harness.h"
+#include "tests/scene3d/programmes_gl.h"
 
 using namespace scene3d;
 using namespace fixtures_3d;
 
 namespace {
-
-#define SANS_ECRAN_SAUTE() \
-  if (Form1 == nullptr) GTEST_SKIP() << "no X server"
 
 std::string E(int n, int ligne) { return Boite_Erreur(n, ligne); }
 
@@ -98,29 +96,9 @@ float Place(int32_t n) {
   return t.empty() ? -1 : t[0].position.x;
 }
 
-// The picture of scene n as its viewer draws it now, saved as png.
-QImage Image_Scene(int32_t n, const QString& png) {
-  Vue3D* v = Vue_Scene_3D(n);
-  if (v == nullptr) return {};
-  QWidget* fenetre = v->window();
-  QDeadlineTimer limite(10000);
-  while (!limite.hasExpired() && !(fenetre->windowHandle() && fenetre->windowHandle()->isExposed()))
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  QApplication::processEvents();
-  QImage i = v->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-  i.save(QString(MERIDOLAN_GRABS) + "/" + png);
-  return i;
-}
 
-bool Rougeatre(QRgb p) { return qRed(p) > 150 && qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60; }
 bool Sombre(QRgb p) { return qGray(p) < 40; }
 
-int Compte(const QImage& i, const std::function<bool(QRgb)>& test) {
-  int n = 0;
-  for (int y = 0; y < i.height(); ++y)
-    for (int x = 0; x < i.width(); ++x) n += test(i.pixel(x, y));
-  return n;
-}
 
 }  // namespace
 
@@ -451,23 +429,4 @@ TEST(Modeles3D_Programmes, TheExampleModelsDrawAndTheFigureMoves) {
   const QImage pyramide = Image_Scene(1, "models3d_pyramid.png");
   EXPECT_GT(Compte(pyramide, [](QRgb p) { return qRed(p) > 120 && qGreen(p) > qBlue(p) + 30 && qRed(p) > qGreen(p) + 30; }),
             300);
-}
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  // GL draws on an X server only (the offscreen platform cannot).
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  if (qgetenv("DISPLAY").isEmpty()) return RUN_ALL_TESTS();
-  QTemporaryDir runtime;
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  Vue3D::Prepare_Application();
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  QApplication::setQuitOnLastWindowClosed(false);
-  auto* form1 = new TForm1;
-  form1->FormCreate();
-  int code = RUN_ALL_TESTS();
-  Arrete_Lien_Interpreteur();
-  delete form1;
-  return code;
 }

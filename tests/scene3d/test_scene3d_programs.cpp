@@ -20,13 +20,11 @@
 #include "interpreter/core/unit1.h"
 #include "platform/scene3d/vue_3d.h"
 #include "tests/harness.h"
+#include "tests/scene3d/programmes_gl.h"
 
 using namespace scene3d;
 
 namespace {
-
-#define SANS_ECRAN_SAUTE() \
-  if (Form1 == nullptr) GTEST_SKIP() << "no X server"
 
 std::string E(int n, int ligne) { return Boite_Erreur(n, ligne); }
 
@@ -34,32 +32,10 @@ std::string E(int n, int ligne) { return Boite_Erreur(n, ligne); }
 const std::string kCube_Rouge =
     "SCENE3D 1\nFOG_COLOR 0, 0, 0\nLIGHT_POSITION 0, 0, -10\n3D_CUBE 1, 1\n3D_COLOR 1, 255, 0, 0\n";
 
-// The picture of scene n as its viewer draws it now, saved as png.
-QImage Image_Scene(int32_t n, const QString& png) {
-  Vue3D* v = Vue_Scene_3D(n);
-  if (v == nullptr) return {};
-  QWidget* fenetre = v->window();
-  QDeadlineTimer limite(10000);
-  while (!limite.hasExpired() && !(fenetre->windowHandle() && fenetre->windowHandle()->isExposed()))
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  QApplication::processEvents();
-  QImage i = v->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-  i.save(QString(MERIDOLAN_GRABS) + "/" + png);
-  return i;
-}
 
 bool Rouge(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
-// Red over the other components: an emission lit a little by the light.
-bool Rougeatre(QRgb p) { return qRed(p) > 150 && qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60; }
 bool Sombre(QRgb p) { return qGray(p) < 100; }
 
-int Compte(const QImage& i, const std::function<bool(QRgb)>& test, QRect zone = {}) {
-  if (zone.isNull()) zone = i.rect();
-  int n = 0;
-  for (int y = zone.top(); y <= zone.bottom(); ++y)
-    for (int x = zone.left(); x <= zone.right(); ++x) n += test(i.pixel(x, y));
-  return n;
-}
 
 double Centre_X(const QImage& i, const std::function<bool(QRgb)>& test) {
   double s = 0;
@@ -374,25 +350,4 @@ TEST(Scene3D_Programmes, EachPrimitiveDrawsWhereExpected) {
   EXPECT_GT(Centre_X(Image_Scene(1, "scene3d_primitive_text.png"), Rougeatre), 110);
   ASSERT_EQ(Lance("SCENE3D 1\nFOG_COLOR 0, 0, 0\n3D_MESH 1\n3D_ACTOR 2\n3D_SKYBOX 3\nEND").Boite(), "");
   EXPECT_EQ(Compte(Image_Scene(1, "scene3d_primitive_empty.png"), [](QRgb p) { return qGray(p) > 0; }), 0);
-}
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  // GL draws on an X server only (the offscreen platform cannot).
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  // Without an X server (listing the tests, or a run outside xvfb-run) there
-  // is nothing to draw on: the tests skip.
-  if (qgetenv("DISPLAY").isEmpty()) return RUN_ALL_TESTS();
-  QTemporaryDir runtime;
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  Vue3D::Prepare_Application();
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  QApplication::setQuitOnLastWindowClosed(false);
-  auto* form1 = new TForm1;
-  form1->FormCreate();
-  int code = RUN_ALL_TESTS();
-  Arrete_Lien_Interpreteur();
-  delete form1;
-  return code;
 }

@@ -29,31 +29,16 @@
 #include "platform/paths.h"
 #include "platform/scene3d/vue_3d.h"
 #include "tests/harness.h"
+#include "tests/scene3d/programmes_gl.h"
 
 using namespace scene3d;
 
 namespace {
 
-#define SANS_ECRAN_SAUTE() \
-  if (Form1 == nullptr) GTEST_SKIP() << "no X server"
-
 std::string E(int n, int ligne) { return Boite_Erreur(n, ligne); }
 
-// The picture viewer v draws now, saved as png.
-QImage Image_Vue(Vue3D* v, const QString& png) {
-  if (v == nullptr) return {};
-  QWidget* fenetre = v->window();
-  fenetre->show();
-  QDeadlineTimer limite(10000);
-  while (!limite.hasExpired() && !(fenetre->windowHandle() && fenetre->windowHandle()->isExposed()))
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  QApplication::processEvents();
-  QImage i = v->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-  i.save(QString(MERIDOLAN_GRABS) + "/" + png);
-  return i;
-}
 
-QImage Image_Scene(int32_t n, const QString& png) { return Image_Vue(Vue_Scene_3D(n), png); }
+QImage Image_Scene_Montree(int32_t n, const QString& png) { return Image_Vue(Vue_Scene_3D(n), png, true); }
 
 // A colour seen through lighting and JPEG: the same hue, each component
 // within `tol` of c scaled by the brightness of the brightest.
@@ -65,13 +50,6 @@ bool Teinte(QRgb p, QColor c, int tol = 50) {
   return proche(qRed(p), c.red()) && proche(qGreen(p), c.green()) && proche(qBlue(p), c.blue());
 }
 
-int Compte(const QImage& i, const std::function<bool(QRgb)>& test, QRect zone = {}) {
-  if (zone.isNull()) zone = i.rect();
-  int n = 0;
-  for (int y = zone.top(); y <= zone.bottom(); ++y)
-    for (int x = zone.left(); x <= zone.right(); ++x) n += test(i.pixel(x, y));
-  return n;
-}
 
 QImage Uni(int l, int h, QColor c) {
   QImage i(l, h, QImage::Format_RGB32);
@@ -208,7 +186,7 @@ TEST_F(Images_3D, ATexturedCubeShowsThePictureUpright) {
     Ecrit(c.nom, Quarts(c.l, c.h));
     ASSERT_EQ(Lance(kScene + "3D_CUBE 1, 1\n3D_COLOR 1, 255, 255, 255\n3D_LOAD_TEXTURE 1, " + Lit(c.nom) + "\nEND").Boite(), "")
         << c.nom;
-    QImage i = Image_Scene(1, QString("textures3d_cube_%1.png").arg(QString(c.nom).replace('.', '_')));
+    QImage i = Image_Scene_Montree(1, QString("textures3d_cube_%1.png").arg(QString(c.nom).replace('.', '_')));
     // The cube's front face spans about 80..120; each quarter where it belongs.
     const QPoint points[4] = {{90, 90}, {110, 90}, {90, 110}, {110, 110}};
     for (int q = 0; q < 4; ++q)
@@ -219,10 +197,10 @@ TEST_F(Images_3D, ATexturedCubeShowsThePictureUpright) {
   // show red and the others stay dark.
   const std::string derriere = kScene + "LIGHT_POSITION 0, 0, -10\n3D_CUBE 1, 1\n3D_LOAD_TEXTURE 1, " + Lit("quarts.bmp") + "\n";
   ASSERT_EQ(Lance(derriere + "END").Boite(), "");
-  QImage i = Image_Scene(1, "textures3d_cube_unlit.png");
+  QImage i = Image_Scene_Montree(1, "textures3d_cube_unlit.png");
   EXPECT_EQ(Compte(i, [](QRgb p) { return qGray(p) > 40; }), 0);
   ASSERT_EQ(Lance(derriere + "3D_COLOR 1, 255, 0, 0\nEND").Boite(), "");
-  i = Image_Scene(1, "textures3d_cube_modulated.png");
+  i = Image_Scene_Montree(1, "textures3d_cube_modulated.png");
   EXPECT_TRUE(Teinte(i.pixel(90, 90), Qt::red));
   EXPECT_TRUE(Teinte(i.pixel(110, 110), Qt::red));
   EXPECT_LT(qGray(i.pixel(110, 90)), 40);
@@ -250,7 +228,7 @@ TEST_F(Images_3D, ABuiltApplicationTakesThePictureFromItsResources) {
   Execution r = Lance(programme);
   Fixe_Executable_Ressources("");
   ASSERT_EQ(r.Boite(), "");
-  EXPECT_TRUE(Teinte(Image_Scene(1, "textures3d_resource.png").pixel(100, 100), Qt::green));
+  EXPECT_TRUE(Teinte(Image_Scene_Montree(1, "textures3d_resource.png").pixel(100, 100), Qt::green));
   // Without the resource, the same name is looked for on disk and not found.
   EXPECT_EQ(Lance(programme).Boite(), "Erreur Externe \r\nLigne = 5\r\nCannot load the picture \"wood.bmp\"");
 }
@@ -264,16 +242,16 @@ TEST_F(Images_3D, TheImageTextureIsTheImageAsItWasThen) {
                   "2D_IMAGE_COPY 5, 0, 0, 50, 50\nEND")
                 .Boite(),
             "");
-  QImage i = Image_Scene(1, "textures3d_image_texture.png");
+  QImage i = Image_Scene_Montree(1, "textures3d_image_texture.png");
   EXPECT_TRUE(Teinte(i.pixel(100, 100), Qt::blue, 30)) << "see textures3d_image_texture.png";
   // Running the statement again takes the IMAGE as it is now.
   ASSERT_EQ(Instructions({"3D_IMAGE_TEXTURE 1, 5"}).Boite(), "");
-  i = Image_Scene(1, "textures3d_image_texture_again.png");
+  i = Image_Scene_Montree(1, "textures3d_image_texture_again.png");
   EXPECT_TRUE(Teinte(i.pixel(100, 100), Qt::yellow, 30)) << "see textures3d_image_texture_again.png";
   // An IMAGE still empty (0 x 0) leaves the object without a texture.
   ASSERT_EQ(Instructions({"IMAGE 7", "3D_IMAGE_TEXTURE 1, 7"}).Boite(), "");
   EXPECT_EQ(Noeud_Objet_3D(1)->Materiau().texture, nullptr);
-  i = Image_Scene(1, "textures3d_image_texture_empty.png");
+  i = Image_Scene_Montree(1, "textures3d_image_texture_empty.png");
   EXPECT_TRUE(Teinte(i.pixel(100, 100), Qt::white, 30));
 }
 
@@ -297,7 +275,7 @@ TEST_F(Images_3D, EachSkyBoxFaceIsWhereTheCameraLooks) {
   for (const Face& f : faces) Ecrit(f.fichier, Uni(32, 32, f.couleur));
   for (const Face& f : faces) {
     ASSERT_EQ(Lance(programme + "POINT_POSITION " + f.point + "\nEND").Boite(), "") << f.fichier;
-    QImage i = Image_Scene(1, QString("textures3d_sky_%1.png").arg(QString(f.fichier).replace(".jpg", "")));
+    QImage i = Image_Scene_Montree(1, QString("textures3d_sky_%1.png").arg(QString(f.fichier).replace(".jpg", "")));
     // The face fills the view, drawn unlit (whatever the light) and untouched by the fog's colour.
     EXPECT_EQ(Compte(i, [&](QRgb p) { return Teinte(p, f.couleur, 20) && std::max({qRed(p), qGreen(p), qBlue(p)}) > 235; }),
               i.width() * i.height())
@@ -305,7 +283,7 @@ TEST_F(Images_3D, EachSkyBoxFaceIsWhereTheCameraLooks) {
   }
   // Without a picture a face is not drawn: the background shows.
   ASSERT_EQ(Lance(kScene + "3D_SKYBOX 1\n3D_LOAD_TEXTURE_BACK 1, " + Lit("back.jpg") + "\nEND").Boite(), "");
-  EXPECT_EQ(Compte(Image_Scene(1, "textures3d_sky_front_missing.png"), [](QRgb p) { return qGray(p) > 10; }), 0);
+  EXPECT_EQ(Compte(Image_Scene_Montree(1, "textures3d_sky_front_missing.png"), [](QRgb p) { return qGray(p) > 10; }), 0);
 }
 
 TEST_F(Images_3D, SkyBoxPicturesAreUprightSeenFromInside) {
@@ -321,22 +299,22 @@ TEST_F(Images_3D, SkyBoxPicturesAreUprightSeenFromInside) {
                     "END")
                   .Boite(),
               "");
-    QImage i = Image_Scene(1, arriere ? "textures3d_sky_upright_back.png" : "textures3d_sky_upright_front.png");
+    QImage i = Image_Scene_Montree(1, arriere ? "textures3d_sky_upright_back.png" : "textures3d_sky_upright_front.png");
     const QPoint points[4] = {{30, 30}, {170, 30}, {30, 170}, {170, 170}};
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(Teinte(i.pixel(points[k]), kQuarts[k], 20)) << cas << k;
   }
   // A cube drawn over the sky box: at the centre, lit white, not a quarter's colour.
   ASSERT_EQ(Lance(kScene + "3D_SKYBOX 1\n3D_LOAD_TEXTURE_FRONT 1, " + q + "\n3D_CUBE 2, 1\n3D_COLOR 2, 255, 255, 255\nEND").Boite(), "");
-  EXPECT_GT(qGray(Image_Scene(1, "textures3d_sky_cube.png").pixel(100, 100)), 150);
-  EXPECT_TRUE(Teinte(Image_Scene(1, "textures3d_sky_cube.png").pixel(100, 100), Qt::white, 20));
+  EXPECT_GT(qGray(Image_Scene_Montree(1, "textures3d_sky_cube.png").pixel(100, 100)), 150);
+  EXPECT_TRUE(Teinte(Image_Scene_Montree(1, "textures3d_sky_cube.png").pixel(100, 100), Qt::white, 20));
 }
 
 TEST_F(Images_3D, AFaceLoadedAgainShowsTheNewPicture) {
   const std::string rouge = Ecrit("red.jpg", Uni(20, 20, Qt::red)), vert = Ecrit("green.bmp", Uni(20, 20, Qt::green));
   ASSERT_EQ(Lance(kScene + "3D_SKYBOX 1\n3D_LOAD_TEXTURE_FRONT 1, \"" + rouge + "\"\nEND").Boite(), "");
-  EXPECT_TRUE(Teinte(Image_Scene(1, "textures3d_reload_first.png").pixel(100, 100), Qt::red, 20));
+  EXPECT_TRUE(Teinte(Image_Scene_Montree(1, "textures3d_reload_first.png").pixel(100, 100), Qt::red, 20));
   ASSERT_EQ(Instructions({"3D_LOAD_TEXTURE_FRONT 1, \"" + vert + "\""}).Boite(), "");
-  EXPECT_TRUE(Teinte(Image_Scene(1, "textures3d_reload_second.png").pixel(100, 100), Qt::green, 20));
+  EXPECT_TRUE(Teinte(Image_Scene_Montree(1, "textures3d_reload_second.png").pixel(100, 100), Qt::green, 20));
   // The library keeps one material per face name; the old picture left the viewer.
   ASSERT_NE(Bibliotheques_SkyBox[1], nullptr);
   EXPECT_EQ(Bibliotheques_SkyBox[1]->materiaux->materiaux.size(), 1u);
@@ -344,13 +322,13 @@ TEST_F(Images_3D, AFaceLoadedAgainShowsTheNewPicture) {
   EXPECT_EQ(Vue_Scene_3D(1)->Textures_En_Memoire(), 1);
   // The same for an object's texture.
   ASSERT_EQ(Instructions({"3D_CUBE 2, 1", "3D_COLOR 2, 255, 255, 255", "3D_LOAD_TEXTURE 2, \"" + rouge + "\""}).Boite(), "");
-  EXPECT_TRUE(Teinte(Image_Scene(1, "textures3d_reload_cube_first.png").pixel(100, 100), Qt::red));
+  EXPECT_TRUE(Teinte(Image_Scene_Montree(1, "textures3d_reload_cube_first.png").pixel(100, 100), Qt::red));
   ASSERT_EQ(Instructions({"3D_LOAD_TEXTURE 2, \"" + vert + "\""}).Boite(), "");
-  EXPECT_TRUE(Teinte(Image_Scene(1, "textures3d_reload_cube_second.png").pixel(100, 100), Qt::green));
+  EXPECT_TRUE(Teinte(Image_Scene_Montree(1, "textures3d_reload_cube_second.png").pixel(100, 100), Qt::green));
   EXPECT_EQ(Vue_Scene_3D(1)->Textures_En_Memoire(), 2);
   // Deleted, the objects' pictures leave the viewer at its next frame.
   ASSERT_EQ(Instructions({"3D_DELETE_ALL"}).Boite(), "");
-  Image_Scene(1, "textures3d_reload_deleted.png");
+  Image_Scene_Montree(1, "textures3d_reload_deleted.png");
   EXPECT_EQ(Vue_Scene_3D(1)->Textures_En_Memoire(), 0);
 }
 
@@ -396,7 +374,7 @@ TEST_F(Images_3D, ShapesWrapTilePlaneAndFlattenTheirPictures) {
   for (const Cas& c : cas) {
     ASSERT_EQ(Lance(kScene + c.creation + "\n3D_COLOR 1, 255, 255, 255\n3D_LOAD_TEXTURE 1, " + m + "\nEND").Boite(), "")
         << c.nom;
-    QImage i = Image_Scene(1, QString("textures3d_shape_%1.png").arg(c.nom));
+    QImage i = Image_Scene_Montree(1, QString("textures3d_shape_%1.png").arg(c.nom));
     EXPECT_TRUE(c.vu(i)) << c.nom << ": see textures3d_shape_" << c.nom << ".png beside the tests";
   }
 }
@@ -412,7 +390,7 @@ TEST_F(Images_3D, TheExamplePicturesLoad) {
   }
   programme += "3D_CUBE 2, 1\n3D_ROTATE 2, 20, 30, 0\n3D_LOAD_TEXTURE 2, \"" + dossier + "wood.bmp\"\nEND";
   ASSERT_EQ(Lance(programme).Boite(), "");
-  QImage i = Image_Scene(1, "textures3d_example.png");
+  QImage i = Image_Scene_Montree(1, "textures3d_example.png");
   // Sky above, wood in the middle.
   const QRgb ciel = i.pixel(100, 10), bois = i.pixel(100, 100);
   EXPECT_GT(qBlue(ciel), qRed(ciel) + 40);
