@@ -96,9 +96,7 @@ float Place(int32_t n) {
   return t.empty() ? -1 : t[0].position.x;
 }
 
-
 bool Sombre(QRgb p) { return qGray(p) < 40; }
-
 
 }  // namespace
 

@@ -37,7 +37,6 @@ namespace {
 
 std::string E(int n, int ligne) { return Boite_Erreur(n, ligne); }
 
-
 QImage Image_Scene_Montree(int32_t n, const QString& png) { return Image_Vue(Vue_Scene_3D(n), png, true); }
 
 // A colour seen through lighting and JPEG: the same hue, each component
@@ -49,7 +48,6 @@ bool Teinte(QRgb p, QColor c, int tol = 50) {
   auto proche = [&](int a, int b) { return std::abs(a - b * vu / plus) <= tol; };
   return proche(qRed(p), c.red()) && proche(qGreen(p), c.green()) && proche(qBlue(p), c.blue());
 }
-
 
 QImage Uni(int l, int h, QColor c) {
   QImage i(l, h, QImage::Format_RGB32);
