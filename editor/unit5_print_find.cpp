@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -48,13 +49,15 @@ Dialogue_Recherche::Dialogue_Recherche(bool remplacement, QWidget* parent)
   }
   Case_Mot = new QCheckBox(this);
   Case_Casse = new QCheckBox(this);
-  grille->addWidget(Case_Mot, ligne, 0, 1, 2);
-  grille->addWidget(Case_Casse, ligne + 1, 0, 1, 2);
-  if (!remplacement_) {
+  if (remplacement_) {
+    grille->addWidget(Case_Mot, ligne, 0, 1, 2);
+    grille->addWidget(Case_Casse, ligne + 1, 0, 1, 2);
+  } else {
     // The find dialog searches down at first and has no whole-word option.
     Case_Mot->hide();
+    grille->addWidget(Case_Casse, ligne + 1, 0, Qt::AlignBottom);
     Direction = new QGroupBox(this);
-    auto* d = new QVBoxLayout(Direction);
+    auto* d = new QHBoxLayout(Direction);
     Haut = new QRadioButton(Direction);
     Bas = new QRadioButton(Direction);
     Bas->setChecked(true);
