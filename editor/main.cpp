@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/demarrage.h"
 #include "editor/unit5.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  TForm5 form5(arguments);
-  form5.show();
+  std::unique_ptr<TForm5> form5 = Demarre_Editeur(arguments, 1500);
+  form5->show();
   return QApplication::exec();
 }

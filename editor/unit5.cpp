@@ -60,6 +60,8 @@ TForm5::TForm5(const std::vector<std::string>& arguments) : QMainWindow(nullptr)
   // 4. Caption, place and size: only the menu, tool bar and status bar show.
   setWindowTitle(QString::fromLatin1(kCaption_Editeur));
   Cree_Menus();
+  Cree_Menu_Options();
+  Branche_Impression_Recherche();
   move(0, 0);
   resize(820, 107);
   // 5-6.
@@ -537,12 +539,6 @@ void TForm5::Enable_Source_Commands() {
   ToolButton[9]->setEnabled(true);
   ComboBox1->setEnabled(true);
   ComboBox2->setEnabled(true);
-}
-
-void TForm5::Timer1Timer() {
-  // Until the settings are restored here, the first tick enables the commands.
-  Timer1->stop();
-  Enable_All_Commands();
 }
 
 // ---- Handlers ----

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class QComboBox;
 class QFont;
 class QLabel;
 class QMenu;
+class QPrinter;
+class QsciPrinter;
 class QProcess;
 class QTabWidget;
 class QTimer;
@@ -23,6 +26,8 @@ class QToolBar;
 class QsciScintilla;
 class Lien_Fenetre;
 class TForm10;
+class TForm14;
+class Dialogue_Recherche;
 class TSynMeridolanSyn;
 struct Trame;
 
@@ -44,6 +49,10 @@ std::string Executable_Editeur();
 void Fixe_Executable_Editeur(const std::string& chemin);
 // The interpreter image carried by the editor; false when missing.
 bool Image_Interpreteur(std::string& image);
+
+// The system's print dialog (true when confirmed) and the system's beep.
+bool Dialogue_Impression_Systeme(QPrinter& imprimante);
+void Bip_Systeme();
 
 class TForm5 : public QMainWindow {
  public:
@@ -124,11 +133,65 @@ class TForm5 : public QMainWindow {
   // The processes of interpreters this editor started and that still run.
   std::vector<int64_t> Interpreteurs_Lances() const;
 
+  // Settings, language and auto-save (unit5_settings.cpp).
+  QAction *EnglishLanguage1 = nullptr, *Languefranaise1 = nullptr;
+  QMenu *KeywordColor1 = nullptr, *KeywordStyle1 = nullptr, *N10 = nullptr, *CommentStyle1 = nullptr,
+        *StringsColor1 = nullptr, *StringsStyle1 = nullptr, *AutoSave1 = nullptr;
+  // Colour items by attribute (0 keywords, 1 comments, 2 strings) and code
+  // (0 no colour, 1 blue, 2 green, 3 red, 4 violet, 5 gray); style items by
+  // attribute and code (0 normal, 1 bold, 2 italic).
+  std::array<std::array<QAction*, 6>, 3> Couleur_Items{};
+  std::array<std::array<QAction*, 3>, 3> Style_Items{};
+  QAction *N5minutes1 = nullptr, *N10minutes1 = nullptr, *N30minutes1 = nullptr, *Inactive1 = nullptr;
+  // The 27 colour and style handlers (Blue1Click .. Normal3Click).
+  void Couleur_Click(int attribut, int code);
+  void Style_Click(int attribut, int code);
+  void ComboBox1Change();
+  void ComboBox2Change();
+  void NoLines1Click();
+  void EnglishLanguage1Click();
+  void Languefranaise1Click();
+  // The texts of the main window in a language (1 English, 2 French).
+  void Applique_Langue(int lang);
+  // Windows built elsewhere give the language switch their own text setter.
+  void Ajoute_Langue_Fenetre(std::function<void(int lang)> applique);
+  void Timer2Timer();
+  void N5minutes1Click();
+  void N10minutes1Click();
+  void N30minutes1Click();
+  void Inactive1Click();
+
+  // Start-up windows, about, printing, find and replace (unit5_print_find.cpp).
+  TForm14* Form14 = nullptr;
+  Dialogue_Recherche *FindDialog1 = nullptr, *ReplaceDialog1 = nullptr;
+  // The print dialog and the beep; tests put their own in place.
+  std::function<bool(QPrinter&)> Dialogue_Impression = Dialogue_Impression_Systeme;
+  std::function<void()> Bip = Bip_Systeme;
+  void About1Click();
+  void Print1Click();
+  // Prints the source in front on `imprimante` (a QsciPrinter); false without a tab.
+  bool Imprime_Source(QsciPrinter& imprimante);
+  void Find1Click();
+  void Replace1Click();
+  void FindText(Dialogue_Recherche* dialogue);
+  void ReplaceText(Dialogue_Recherche* dialogue, bool tout);
+
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
   void Cree_Menus();
+  void Cree_Menu_Options();
+  void Branche_Impression_Recherche();
+  // Switches the language; false when `Lang` cannot be written (with its
+  // box when `boite`).
+  bool Change_Langue(int lang, bool boite);
+  void Applique_Couleur(int attribut, int code);
+  void Applique_Style(int attribut, int code);
+  void Montre_Lignes(bool montre);
+  // Writes a setting; a failure shows its box.
+  void Ecrit_Reglage(const std::string& nom, int32_t valeur);
+  void Focus_Devant();
   // The colouring of the language on a tab's editor (one lexer for all).
   void Applique_Coloration(QsciScintilla* e, const QFont& police);
   bool Question_Quitter();
@@ -153,6 +216,7 @@ class TForm5 : public QMainWindow {
   // An interpreter reported an error: it ends once the report is answered.
   bool fin_annoncee_ = false;
   bool quitter_confirme_ = false;
+  std::vector<std::function<void(int)>> langue_fenetres_;
 };
 
 // The list window of the files put into an application.

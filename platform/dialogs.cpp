@@ -29,6 +29,7 @@ int Couche_Plateforme::Boite_Message(const std::string& texte, const std::string
   QMessageBox::StandardButtons b = QMessageBox::Ok;
   switch (boutons) {
     case Boutons_Boite::OK: b = QMessageBox::Ok; break;
+    case Boutons_Boite::Oui: b = QMessageBox::Yes; break;
     case Boutons_Boite::Oui_Non: b = QMessageBox::Yes | QMessageBox::No; break;
     case Boutons_Boite::OK_Annuler: b = QMessageBox::Ok | QMessageBox::Cancel; break;
     case Boutons_Boite::Oui_Non_Annuler:

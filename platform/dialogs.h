@@ -6,7 +6,7 @@
 class QFileDialog;
 
 enum class Genre_Boite { Aucun, Information, Avertissement, Erreur, Confirmation };
-enum class Boutons_Boite { OK, Oui_Non, OK_Annuler, Oui_Non_Annuler };
+enum class Boutons_Boite { OK, Oui_Non, OK_Annuler, Oui_Non_Annuler, Oui };
 
 // Answers, with the values of the Windows dialog results.
 enum Reponse_Boite { Reponse_OK = 1, Reponse_Annuler = 2, Reponse_Oui = 6, Reponse_Non = 7 };

@@ -52,6 +52,7 @@ class Couche_Fuzz : public Couche_Plateforme {
     const bool annule = r_.Chance(1, 12);
     switch (b) {
       case Boutons_Boite::OK: return annule ? Reponse_Annuler : Reponse_OK;
+      case Boutons_Boite::Oui: return annule ? Reponse_Annuler : Reponse_Oui;
       case Boutons_Boite::Oui_Non:
         return annule ? Reponse_Annuler : r_.Chance(1, 2) ? Reponse_Oui : Reponse_Non;
       case Boutons_Boite::OK_Annuler: return r_.Chance(1, 3) ? Reponse_Annuler : Reponse_OK;
