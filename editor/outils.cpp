@@ -63,7 +63,10 @@ void Image_Outil::mouseReleaseEvent(QMouseEvent* e) {
 // ---- the windows' frame ----
 
 Fenetre_Outil::Fenetre_Outil(const uint8_t& anglais, QWidget* parent)
-    : QWidget(parent, Qt::Window), FEnglish(anglais) {}
+    : QWidget(parent, Qt::Window), FEnglish(anglais) {
+  // Below the editor's main window, which shows only its bars.
+  move(60, 160);
+}
 
 void Fenetre_Outil::Montre_Devant() {
   show();
