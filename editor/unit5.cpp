@@ -99,6 +99,7 @@ TForm5::TForm5(const std::vector<std::string>& arguments) : QMainWindow(nullptr)
   Replace1->setEnabled(false);
   Form10 = new TForm10(nullptr);
   SynMeridolanSyn1 = new TSynMeridolanSyn(this);
+  Cree_Fenetres_Aide_Outils();
 
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1->start();
@@ -163,6 +164,7 @@ void TForm5::Cree_Menus() {
   BuildApplicationexe1 = File1->addAction("Application (.exe)");
   File1->addSeparator();
   Quit1 = File1->addAction("Quit");
+  Cree_Menus_Aide_Outils();
 
   // The edit actions act on the focused editor.
   auto edition = [this](const char* titre, const char* touches, void (QsciScintilla::*op)()) {

@@ -28,6 +28,12 @@ class Lien_Fenetre;
 class TForm10;
 class TForm14;
 class Dialogue_Recherche;
+class TForm16;
+class TForm17;
+class TForm18;
+class TForm19;
+class TForm20;
+class TForm_Aide;
 class TSynMeridolanSyn;
 struct Trame;
 
@@ -88,6 +94,37 @@ class TForm5 : public QMainWindow {
   QTimer *Timer1, *Timer2;
   TSynMeridolanSyn* SynMeridolanSyn1 = nullptr;
   TForm10* Form10 = nullptr;
+
+  // Help and Tools menus, their windows and handlers (unit5_aide.cpp). The
+  // Reference Manual item (KeyWords2) belongs to the manual window.
+  QAction *KeyWords1, *UsersGuidePart2Reference1, *UsersGuidePart1, *UsersGuidePart3Drawing1,
+      *UsersGuidePart5SCENE3Dand3DObjects1, *UsersGuidePart6FilesandDirectories1,
+      *UsersGuidePart7System1, *Hints1, *Events1, *KeyWords2;
+  QAction *Strings1, *Scancode1, *Color1, *ColorRGB1, *System1;
+  TForm_Aide *Form6 = nullptr, *Form21 = nullptr, *Form22 = nullptr, *Form23 = nullptr,
+             *Form24 = nullptr, *Form25 = nullptr, *Form26 = nullptr, *Form7 = nullptr,
+             *Form12 = nullptr;
+  TForm16* Form16 = nullptr;
+  TForm17* Form17 = nullptr;
+  TForm18* Form18 = nullptr;
+  TForm19* Form19 = nullptr;
+  TForm20* Form20 = nullptr;
+  // The nine help windows in the order of the Help menu.
+  std::array<TForm_Aide*, 9> Fenetres_Aide() const;
+  void KeyWords1Click();
+  void UsersGuidePart2Reference1Click();
+  void UsersGuidePart1Click();
+  void UsersGuidePart3Drawing1Click();
+  void UsersGuidePart5SCENE3Dand3DObjects1Click();
+  void UsersGuidePart6FilesandDirectories1Click();
+  void UsersGuidePart7System1Click();
+  void Hints1Click();
+  void Events1Click();
+  void Strings1Click();
+  void Scancode1Click();
+  void Color1Click();
+  void ColorRGB1Click();
+  void System1Click();
 
   // Source slots and file commands.
   bool Allocate_Slot();
@@ -192,6 +229,10 @@ class TForm5 : public QMainWindow {
   // Writes a setting; a failure shows its box.
   void Ecrit_Reglage(const std::string& nom, int32_t valeur);
   void Focus_Devant();
+  // The items of the Help and Tools menus, and the windows they show,
+  // created hidden.
+  void Cree_Menus_Aide_Outils();
+  void Cree_Fenetres_Aide_Outils();
   // The colouring of the language on a tab's editor (one lexer for all).
   void Applique_Coloration(QsciScintilla* e, const QFont& police);
   bool Question_Quitter();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -304,6 +305,36 @@ TEST(Resources, ToolAddsAResourceAndKeepsTheBlock) {
   EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
+// One run of the tool adds several resources, in order; an incomplete triple
+// is refused before anything is written.
+TEST(Resources, ToolAddsSeveralResourcesAtOnce) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  Ecrit_Fichier(d.filePath("exe").toStdString(), kImage);
+  Ecrit_Fichier(d.filePath("a").toStdString(), "first");
+  Ecrit_Fichier(d.filePath("b").toStdString(), "second");
+  QString erreurs;
+  ASSERT_EQ(Outil({d.filePath("exe"), "Doc_A", "RCDATA", d.filePath("a"), "DOC_B", "rcdata", d.filePath("b"),
+                   "doc_a", "RCDATA", d.filePath("b"), d.filePath("out")},
+                  &erreurs), 0) << erreurs.toStdString();
+  const std::string tout = Lit(d.filePath("out").toStdString());
+  std::vector<Ressource> r;
+  ASSERT_TRUE(Lit_Ressources(tout, tout.size(), r));
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].nom, "DOC_A");
+  EXPECT_EQ(r[0].octets, "second");  // the later triple replaces the earlier one
+  EXPECT_EQ(r[1].nom, "DOC_B");
+  EXPECT_EQ(r[1].octets, "second");
+  for (const QStringList& mauvais :
+       {QStringList{d.filePath("exe"), "N", "RCDATA", d.filePath("a"), "M", d.filePath("new")},
+        QStringList{d.filePath("exe"), "N", "RCDATA", d.filePath("a"), "M", "RCDATA", d.filePath("new")},
+        QStringList{d.filePath("exe"), "N", "RCDATA", d.filePath("a"), "", "RCDATA", d.filePath("b"),
+                    d.filePath("new")}}) {
+    EXPECT_EQ(Outil(mauvais), 1) << mauvais.join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(d.filePath("new")));
+  }
+}
+
 // The editor's file is the linked editor with the interpreter as its
 // resource MERIDOLAN.
 TEST(Resources, EditorCarriesTheInterpreter) {
@@ -317,7 +348,21 @@ TEST(Resources, EditorCarriesTheInterpreter) {
   EXPECT_TRUE(Image_Sans_Ressources(editeur, editeur.size()) == Lit(MERIDOLAN_EDITOR_BARE_BINARY));
   std::vector<Ressource> r;
   ASSERT_TRUE(Lit_Ressources(editeur, editeur.size(), r));
-  EXPECT_EQ(r.size(), 1u);
+  // Each resource once: the interpreter, and the help documents, each the
+  // bytes of its file editor/aide/<NAME>.html.
+  std::map<std::string, const Ressource*> par_nom;
+  for (const Ressource& x : r) EXPECT_TRUE(par_nom.emplace(x.nom, &x).second) << x.nom;
+  EXPECT_EQ(par_nom.count("MERIDOLAN"), 1u);
+  const QStringList documents =
+      QDir(QString(MERIDOLAN_SOURCE_DIR) + "/editor/aide").entryList({"*.html"}, QDir::Files);
+  EXPECT_EQ(documents.size(), 18);
+  for (const QString& f : documents) {
+    const std::string nom = QFileInfo(f).completeBaseName().toStdString();
+    ASSERT_EQ(par_nom.count(nom), 1u) << nom;
+    EXPECT_EQ(par_nom[nom]->type, "RCDATA");
+    EXPECT_TRUE(par_nom[nom]->octets == Lit(std::string(MERIDOLAN_SOURCE_DIR) + "/editor/aide/" + f.toStdString()))
+        << nom;
+  }
   struct stat st {};
   ASSERT_EQ(::stat(MERIDOLAN_EDITOR_BINARY, &st), 0);
   EXPECT_EQ(st.st_mode & 0111, 0111u);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/touches_virtuelles.h"
 #include "interpreter/core/unit1.h"
 
 class QEvent;
@@ -97,11 +98,8 @@ void OnUserEvent(int32_t wParam, int32_t lParam);
 // items and combo boxes, changes and timer ticks come from their signals.
 void Attache_Evenements(QObject* objet, uint32_t masque);
 
-// The Windows virtual-key code of a key event (0 when it has none).
-uint16_t Code_Touche_Virtuelle(const QKeyEvent& e);
-// The modifier code of the key events (KEY_DOWN_SPECIAL, KEY_UP_SPECIAL).
-// bouton_gauche: the left mouse button is held (counts for a key press only).
-int32_t Code_Special_Touche(Qt::KeyboardModifiers modificateurs, bool bouton_gauche, bool appui);
+// The key codes (Code_Touche_Virtuelle, Code_Special_Touche) are those of
+// common/touches_virtuelles.h, shared with the editor.
 
 // True while an event of the object or of one of its children is being handled.
 bool Objet_En_Evenement(QObject* objet);
