@@ -53,6 +53,11 @@ void TForm5::Cree_Fenetres_Aide_Outils() {
   Form18 = new TForm18(FEnglish, this);
   Form19 = new TForm19(FEnglish, this);
   Form20 = new TForm20(FEnglish, this);
+  // The language switch gives each of them its texts (a help window reloads
+  // its document at its top).
+  for (TForm_Aide* a : Fenetres_Aide()) Ajoute_Langue_Fenetre([a](int lang) { a->Applique_Langue(lang); });
+  for (Fenetre_Outil* o : std::initializer_list<Fenetre_Outil*>{Form16, Form17, Form18, Form19, Form20})
+    Ajoute_Langue_Fenetre([o](int lang) { o->Applique_Langue(lang); });
 }
 
 std::array<TForm_Aide*, 9> TForm5::Fenetres_Aide() const {

@@ -23,7 +23,9 @@
 #include <memory>
 
 #include "common/cp1252.h"
+#include "editor/aide.h"
 #include "editor/demarrage.h"
+#include "editor/outils.h"
 #include "editor/reglages.h"
 #include "editor/synhighlightermeridolan.h"
 #include "editor/unit14.h"
@@ -433,6 +435,14 @@ TEST_F(Reglages, LanguageSwitchRewritesEveryTextOfTheMainWindow) {
   EXPECT_EQ(Vers_1252(f_->Languefranaise1->text()), "Langue fran\xE7""aise");
   EXPECT_EQ(f_->N30minutes1->text(), "30 minutes");
   EXPECT_EQ(appels, (std::vector<int>{2, 1}));
+  // The help and tool windows follow the switch too.
+  ASSERT_TRUE(f_->Form16 && f_->Form22);
+  f_->Languefranaise1Click();
+  EXPECT_EQ(f_->Form16->Button1->text(), "Conversion =>");
+  const QString titre_francais = f_->Form22->windowTitle();
+  f_->EnglishLanguage1Click();
+  EXPECT_EQ(f_->Form16->Button1->text(), "Convert =>");
+  EXPECT_NE(f_->Form22->windowTitle(), titre_francais);
   // Hidden numbers read "Lignes" in French.
   f_->NoLines1Click();
   f_->Languefranaise1Click();
