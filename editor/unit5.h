@@ -23,6 +23,7 @@ class QToolBar;
 class QsciScintilla;
 class Lien_Fenetre;
 class TForm10;
+class TForm8;
 class TSynMeridolanSyn;
 struct Trame;
 
@@ -79,6 +80,8 @@ class TForm5 : public QMainWindow {
   QTimer *Timer1, *Timer2;
   TSynMeridolanSyn* SynMeridolanSyn1 = nullptr;
   TForm10* Form10 = nullptr;
+  TForm8* Form8 = nullptr;  // the reference manual, made at its first showing
+  QAction* KeyWords2 = nullptr;
 
   // Source slots and file commands.
   bool Allocate_Slot();
@@ -101,6 +104,8 @@ class TForm5 : public QMainWindow {
   void Delete1Click();
   void Quit1Click();
   void Timer1Timer();
+  // Help, Reference Manual: shows the reference manual window.
+  void KeyWords2Click();
 
   // Running.
   bool Expand_Includes();

@@ -2,6 +2,8 @@
 // treat damaged tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -317,7 +319,14 @@ TEST(Resources, EditorCarriesTheInterpreter) {
   EXPECT_TRUE(Image_Sans_Ressources(editeur, editeur.size()) == Lit(MERIDOLAN_EDITOR_BARE_BINARY));
   std::vector<Ressource> r;
   ASSERT_TRUE(Lit_Ressources(editeur, editeur.size(), r));
-  EXPECT_EQ(r.size(), 1u);
+  // The interpreter and the keyword base, nothing else.
+  ASSERT_EQ(r.size(), 2u);
+  std::vector<std::string> noms;
+  for (const Ressource& x : r) noms.push_back(x.type + "/" + x.nom);
+  std::sort(noms.begin(), noms.end());
+  EXPECT_EQ(noms, (std::vector<std::string>{"RCDATA/KEYWORDS", "RCDATA/MERIDOLAN"}));
+  ASSERT_TRUE(Lit_Ressource_Fichier(MERIDOLAN_EDITOR_BINARY, "KEYWORDS", "RCDATA", octets));
+  EXPECT_TRUE(octets == Lit(MERIDOLAN_KEYWORDS_FILE));
   struct stat st {};
   ASSERT_EQ(::stat(MERIDOLAN_EDITOR_BINARY, &st), 0);
   EXPECT_EQ(st.st_mode & 0111, 0111u);
