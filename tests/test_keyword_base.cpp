@@ -555,3 +555,10 @@ TEST(Base_Outil, WritesTheBaseOrStopsWithTheFileLineAndRule) {
   EXPECT_NE(erreurs.find("part02.txt:3: a syntax line holds no \"/\""), std::string::npos) << erreurs;
   EXPECT_FALSE(QFile::exists(QString::fromStdString(sortie)));
 }
+
+TEST(Base_Generateur, CommentsMayHoldAnyCharacter) {
+  Resultat_Mots_Cles r = Genere_Base_Mots_Cles(
+      Noms_Fichier(), {{"p", "# ABS() \xE2\x86\x92 slice one\n" + Source_Enregistrement("ABS()", kAbs)}});
+  for (const auto& e : r.erreurs) ADD_FAILURE() << e.Texte();
+  EXPECT_EQ(r.nombre, 1);
+}

@@ -24,6 +24,7 @@
 #include "editor/unit8.h"
 #include "platform/dialogs.h"
 #include "tests/harness.h"
+#include "tools/mots_cles/generateur_mots_cles.h"
 
 namespace {
 
@@ -295,11 +296,11 @@ TEST_F(Manuel_Editeur, TheHelpMenuShowsTheManualReadFromTheCurrentFolder) {
   EXPECT_EQ(f5_->Form8->Page_Lines[kTete.size() + 6], "IF A CONDITION HOLDS");
 }
 
-// Every record of the carried base has a page in both languages holding every
+namespace {
+
+// Every record of a base has a page in both languages holding every
 // line of the record (escaped), and its example.
-TEST(Manuel, EveryCarriedRecordHasAPageHoldingItsLines) {
-  std::string base;
-  ASSERT_TRUE(Lit_Ressource_Fichier(MERIDOLAN_EDITOR_BINARY, "KEYWORDS", "RCDATA", base));
+void Verifie_Pages(const std::string& base) {
   TForm8 f(nullptr, base);
   const std::vector<std::string> lignes = Lignes_Base_Mots_Cles(base);
   const std::string anglais = "0 1 B D E G H I J 9", francais = "0 1 2 3 4 5 6 7 8 9";
@@ -332,4 +333,21 @@ TEST(Manuel, EveryCarriedRecordHasAPageHoldingItsLines) {
       EXPECT_EQ(f.Example_List, champs[langue == 1 ? 'J' : '8']) << champs['0'][0];
     }
   }
+}
+
+}  // namespace
+
+TEST(Manuel, EveryCarriedRecordHasAPageHoldingItsLines) {
+  std::string base;
+  ASSERT_TRUE(Lit_Ressource_Fichier(MERIDOLAN_EDITOR_BINARY, "KEYWORDS", "RCDATA", base));
+  Verifie_Pages(base);
+  // The same on a generated base holding the example record of the source.
+  const std::string dossier = Dossier_Temporaire();
+  Ecrit_Fichier_Test(dossier + "/noms.txt",
+                     Lit_Fichier_Test(std::string(MERIDOLAN_SOURCE_DIR) + "/editor/mots_cles/noms.txt"));
+  Ecrit_Fichier_Test(dossier + "/part01.txt",
+                     Lit_Fichier_Test(std::string(MERIDOLAN_SOURCE_DIR) + "/tests/fixtures/mots_cles/part00.txt"));
+  Resultat_Mots_Cles r = Genere_Base_Dossier(dossier);
+  ASSERT_EQ(r.nombre, 1);
+  Verifie_Pages(r.base);
 }

@@ -163,6 +163,8 @@ class Generateur {
     for (size_t i = 0; i < lignes.size(); ++i) {
       const std::string& l = lignes[i];
       const int numero = static_cast<int>(i + 1);
+      // Comments are never written: any character will do.
+      if (l.empty() || l[0] == '#') continue;
       if (!Encodable_1252(l)) {
         Erreur(f.nom, numero, "a character that Windows-1252 cannot hold (or bad UTF-8)");
         continue;
@@ -178,7 +180,6 @@ class Generateur {
         Place_Nom(*courant);
         continue;
       }
-      if (l.empty() || l[0] == '#') continue;
       if (l.rfind("  ", 0) == 0) {
         if (!champ) {
           Erreur(f.nom, numero, "a content line outside a field");
