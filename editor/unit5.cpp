@@ -32,6 +32,7 @@
 #include "common/string_list.h"
 #include "editor/fichiers_editeur.h"
 #include "editor/synhighlightermeridolan.h"
+#include "editor/unit8.h"
 #include "platform/dialogs.h"
 
 std::string Interpreter_Caption = kCaption_Interpreteur;
@@ -136,6 +137,7 @@ TForm5::~TForm5() {
     delete p;
   }
   delete Form10;
+  delete Form8;
 }
 
 void TForm5::Cree_Menus() {
@@ -149,6 +151,8 @@ void TForm5::Cree_Menus() {
   Run1->setShortcutContext(Qt::ApplicationShortcut);
   Stop1 = barre->addAction("Stop");
   Help1 = barre->addMenu("Help");
+  KeyWords2 = Help1->addAction("Reference Manual");
+  connect(KeyWords2, &QAction::triggered, this, [this] { KeyWords2Click(); });
   ools1 = barre->addMenu("Tools");
   About1 = barre->addAction("About");
 
@@ -375,6 +379,13 @@ bool TForm5::Allocate_Slot() {
   FPages->setCurrentWidget(feuille);
   Enable_Source_Commands();
   return true;
+}
+
+void TForm5::KeyWords2Click() {
+  if (!Form8) Form8 = new TForm8(this);
+  Form8->show();
+  Form8->raise();
+  Form8->activateWindow();
 }
 
 bool TForm5::New_Source() {

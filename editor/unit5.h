@@ -34,6 +34,7 @@ class TForm18;
 class TForm19;
 class TForm20;
 class TForm_Aide;
+class TForm8;
 class TSynMeridolanSyn;
 struct Trame;
 
@@ -94,6 +95,8 @@ class TForm5 : public QMainWindow {
   QTimer *Timer1, *Timer2;
   TSynMeridolanSyn* SynMeridolanSyn1 = nullptr;
   TForm10* Form10 = nullptr;
+  TForm8* Form8 = nullptr;  // the reference manual, made at its first showing
+  QAction* KeyWords2 = nullptr;
 
   // Help and Tools menus, their windows and handlers (unit5_aide.cpp). The
   // Reference Manual item (KeyWords2) belongs to the manual window.
@@ -147,6 +150,8 @@ class TForm5 : public QMainWindow {
   void Delete1Click();
   void Quit1Click();
   void Timer1Timer();
+  // Help, Reference Manual: shows the reference manual window.
+  void KeyWords2Click();
 
   // Running.
   bool Expand_Includes();

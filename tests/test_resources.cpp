@@ -2,6 +2,8 @@
 // treat damaged tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -348,11 +350,14 @@ TEST(Resources, EditorCarriesTheInterpreter) {
   EXPECT_TRUE(Image_Sans_Ressources(editeur, editeur.size()) == Lit(MERIDOLAN_EDITOR_BARE_BINARY));
   std::vector<Ressource> r;
   ASSERT_TRUE(Lit_Ressources(editeur, editeur.size(), r));
-  // Each resource once: the interpreter, and the help documents, each the
-  // bytes of its file editor/aide/<NAME>.html.
+  // Each resource once: the interpreter, the keyword base, and the help
+  // documents, each the bytes of its file editor/aide/<NAME>.html.
   std::map<std::string, const Ressource*> par_nom;
   for (const Ressource& x : r) EXPECT_TRUE(par_nom.emplace(x.nom, &x).second) << x.nom;
   EXPECT_EQ(par_nom.count("MERIDOLAN"), 1u);
+  ASSERT_EQ(par_nom.count("KEYWORDS"), 1u);
+  EXPECT_EQ(par_nom["KEYWORDS"]->type, "RCDATA");
+  EXPECT_TRUE(par_nom["KEYWORDS"]->octets == Lit(MERIDOLAN_KEYWORDS_FILE));
   const QStringList documents =
       QDir(QString(MERIDOLAN_SOURCE_DIR) + "/editor/aide").entryList({"*.html"}, QDir::Files);
   EXPECT_EQ(documents.size(), 18);
