@@ -151,8 +151,6 @@ void TForm5::Cree_Menus() {
   Run1->setShortcutContext(Qt::ApplicationShortcut);
   Stop1 = barre->addAction("Stop");
   Help1 = barre->addMenu("Help");
-  KeyWords2 = Help1->addAction("Reference Manual");
-  connect(KeyWords2, &QAction::triggered, this, [this] { KeyWords2Click(); });
   ools1 = barre->addMenu("Tools");
   About1 = barre->addAction("About");
 

@@ -96,10 +96,9 @@ class TForm5 : public QMainWindow {
   TSynMeridolanSyn* SynMeridolanSyn1 = nullptr;
   TForm10* Form10 = nullptr;
   TForm8* Form8 = nullptr;  // the reference manual, made at its first showing
-  QAction* KeyWords2 = nullptr;
 
-  // Help and Tools menus, their windows and handlers (unit5_aide.cpp). The
-  // Reference Manual item (KeyWords2) belongs to the manual window.
+  // Help and Tools menus, their windows and handlers (unit5_aide.cpp); the
+  // Reference Manual item (KeyWords2) shows the manual window (unit8).
   QAction *KeyWords1, *UsersGuidePart2Reference1, *UsersGuidePart1, *UsersGuidePart3Drawing1,
       *UsersGuidePart5SCENE3Dand3DObjects1, *UsersGuidePart6FilesandDirectories1,
       *UsersGuidePart7System1, *Hints1, *Events1, *KeyWords2;

@@ -28,6 +28,7 @@ void TForm5::Cree_Menus_Aide_Outils() {
   System1 = ools1->addAction("System");
 
   connect(KeyWords1, &QAction::triggered, this, [this] { KeyWords1Click(); });
+  connect(KeyWords2, &QAction::triggered, this, [this] { KeyWords2Click(); });
   connect(UsersGuidePart2Reference1, &QAction::triggered, this, [this] { UsersGuidePart2Reference1Click(); });
   connect(UsersGuidePart1, &QAction::triggered, this, [this] { UsersGuidePart1Click(); });
   connect(UsersGuidePart3Drawing1, &QAction::triggered, this, [this] { UsersGuidePart3Drawing1Click(); });

@@ -326,9 +326,13 @@ void Verifie_Pages(const std::string& base) {
       for (const std::string& l : f.Page_Lines) page += l + "\n";
       for (char c : liste) {
         if (c == ' ') continue;
-        for (const std::string& l : champs[c])
-          EXPECT_NE(page.find(Echappe_Html(l)), std::string::npos)
-              << champs['0'][0] << " (" << langue << ") field " << c << ": " << l;
+        // The page shows the first line of a syntax field of several lines
+        // (the others are in the syntax detail).
+        const std::vector<std::string>& l_champ = champs[c];
+        const size_t n = c == '1' ? std::min<size_t>(l_champ.size(), 1) : l_champ.size();
+        for (size_t k = 0; k < n; ++k)
+          EXPECT_NE(page.find(Echappe_Html(l_champ[k])), std::string::npos)
+              << champs['0'][0] << " (" << langue << ") field " << c << ": " << l_champ[k];
       }
       EXPECT_EQ(f.Example_List, champs[langue == 1 ? 'J' : '8']) << champs['0'][0];
     }
