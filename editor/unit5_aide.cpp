@@ -6,6 +6,7 @@
 #include "common/cp1252.h"
 #include "editor/aide.h"
 #include "editor/outils.h"
+#include "editor/unit8.h"
 #include "editor/unit5.h"
 
 void TForm5::Cree_Menus_Aide_Outils() {
@@ -47,16 +48,27 @@ void TForm5::Cree_Menus_Aide_Outils() {
 }
 
 void TForm5::Cree_Fenetres_Aide_Outils() {
+  // In the order of their numbers: the guide's first part, the hints, the
+  // reference manual, the events, the tools, then the guide's other parts.
   TForm_Aide** aides[] = {&Form6, &Form21, &Form22, &Form23, &Form24, &Form25, &Form26, &Form7, &Form12};
-  for (int i = 0; i < kFenetres_Aide; ++i) *aides[i] = new TForm_Aide(kModeles_Aide[i], this);
+  auto aide = [&](TForm_Aide*& f) {
+    for (int i = 0; i < kFenetres_Aide; ++i)
+      if (aides[i] == &f) f = new TForm_Aide(kModeles_Aide[i], this);
+  };
+  aide(Form6);
+  aide(Form7);
+  if (!Form8) Form8 = new TForm8(this);
+  aide(Form12);
   Form16 = new TForm16(FEnglish, this);
   Form17 = new TForm17(FEnglish, this);
   Form18 = new TForm18(FEnglish, this);
   Form19 = new TForm19(FEnglish, this);
   Form20 = new TForm20(FEnglish, this);
+  for (TForm_Aide** f : {&Form21, &Form22, &Form23, &Form24, &Form25, &Form26}) aide(*f);
   // The language switch gives each of them its texts (a help window reloads
   // its document at its top).
   for (TForm_Aide* a : Fenetres_Aide()) Ajoute_Langue_Fenetre([a](int lang) { a->Applique_Langue(lang); });
+  Ajoute_Langue_Fenetre([this](int lang) { Form8->Applique_Langue(lang); });
   for (Fenetre_Outil* o : std::initializer_list<Fenetre_Outil*>{Form16, Form17, Form18, Form19, Form20})
     Ajoute_Langue_Fenetre([o](int lang) { o->Applique_Langue(lang); });
 }

@@ -285,14 +285,20 @@ TEST(Base_Generateur, WritesEachRecordInTheCarriedFormat) {
   EXPECT_EQ(e[1].champs['9'], V{"-"});
   // COLOR twice: the two records are the same.
   EXPECT_EQ(e[1].champs, e[2].champs);
-  // Two parameters and more are plural in both languages.
+  // Two parameters and more are plural in both languages; the French count
+  // reads "ou".
   std::vector<std::string> deux = kAbs;
   deux[Index(deux, "  1")] = "  1 or 2";
   r = Genere_Base_Mots_Cles(Noms_Fichier(), {{"p", Source_Enregistrement("ABS()", deux)}});
   ASSERT_EQ(r.nombre, 1);
   e = Verifie_Forme(r.base);
   EXPECT_EQ(e[0].champs['D'][1], "Parameters: 1 or 2");
-  EXPECT_EQ(e[0].champs['3'][1], U("Paramètres: 1 or 2"));
+  EXPECT_EQ(e[0].champs['3'][1], U("Paramètres: 1 ou 2"));
+  deux[Index(deux, "  1 or 2")] = "  1 or more";
+  e = Verifie_Forme(Genere_Base_Mots_Cles(Noms_Fichier(), {{"p", Source_Enregistrement("ABS()", deux)}}).base);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].champs['D'][1], "Parameters: 1 or more");
+  EXPECT_EQ(e[0].champs['3'][1], U("Paramètres: 1 ou plus"));
   // No record at all: only the trailer.
   r = Genere_Base_Mots_Cles(Noms_Fichier(), {});
   EXPECT_TRUE(r.erreurs.empty());

@@ -279,7 +279,9 @@ TEST_F(Manuel_Editeur, LoadExampleOpensTheExampleOfTheLastPageInANewTab) {
 }
 
 TEST_F(Manuel_Editeur, TheHelpMenuShowsTheManualReadFromTheCurrentFolder) {
+  // The manual reads its base when the editor's windows are made.
   Ecrit_Fichier_Test(dossier_ + "/KEYWORDS", Base_Trois());
+  f5_ = std::make_unique<TForm5>();
   ASSERT_NE(f5_->KeyWords2, nullptr);
   EXPECT_EQ(f5_->KeyWords2->text(), "Reference Manual");
   f5_->KeyWords2->trigger();

@@ -346,6 +346,11 @@ class Generateur {
     const std::string parametres = e.champs[kParametres][0].texte;
     const bool un_en = parametres == "1";
     const bool un_fr = parametres == "0" || parametres == "1";
+    // The count in French: "1 or 2" reads "1 ou 2", "1 or more" "1 ou plus".
+    std::string parametres_fr = parametres;
+    for (const auto& [en, fr] : {std::pair<std::string, std::string>{" or more", " ou plus"}, {" or ", " ou "}})
+      for (size_t p = parametres_fr.find(en); p != std::string::npos; p = parametres_fr.find(en, p + fr.size()))
+        parametres_fr.replace(p, en.size(), fr);
 
     std::vector<std::string> erreurs_en, erreurs_fr;
     std::vector<int32_t> numeros;
@@ -368,7 +373,7 @@ class Generateur {
     Champ('a', {Minuscules_1252(un(kDescFr))});
     Champ('C', {Minuscules_1252(un(kDescEn))});
     Champ('3', {En_1252("Type: " + genre_fr),
-                En_1252(std::string(un_fr ? "Paramètre: " : "Paramètres: ") + parametres),
+                En_1252(std::string(un_fr ? "Paramètre: " : "Paramètres: ") + parametres_fr),
                 En_1252("Groupe: " + francais)});
     Champ('D', {En_1252("Type: " + genre),
                 En_1252(std::string(un_en ? "Parameter: " : "Parameters: ") + parametres),
