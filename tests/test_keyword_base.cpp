@@ -410,7 +410,11 @@ TEST_F(Base_Portee, IsTheGeneratedBaseWithItsRecordsInTheNamesOrder) {
     EXPECT_EQ(fr[0], "Type: " + genres.at(genre)) << nom;
     EXPECT_TRUE(en[1].rfind("Parameter: ", 0) == 0 || en[1].rfind("Parameters: ", 0) == 0) << nom;
     EXPECT_TRUE(fr[1].rfind(U("Paramètre: "), 0) == 0 || fr[1].rfind(U("Paramètres: "), 0) == 0) << nom;
-    EXPECT_EQ(en[1].substr(en[1].find(": ")), fr[1].substr(fr[1].find(": "))) << nom;
+    // The same count, "or" reading "ou" in French.
+    std::string compte = en[1].substr(en[1].find(": "));
+    for (const auto& [a, b] : {std::pair<std::string, std::string>{" or more", " ou plus"}, {" or ", " ou "}})
+      if (size_t p = compte.find(a); p != std::string::npos) compte.replace(p, a.size(), b);
+    EXPECT_EQ(compte, fr[1].substr(fr[1].find(": "))) << nom;
     ASSERT_EQ(en[2].rfind("Group: ", 0), 0u) << nom;
     ASSERT_EQ(fr[2].rfind("Groupe: ", 0), 0u) << nom;
     const std::string groupe = en[2].substr(7);
