@@ -75,7 +75,6 @@ TForm8::TForm8(TForm5* form5, const std::string& base) : QWidget(nullptr), form5
 
 void TForm8::Cree(const std::string& base) {
   // 1. Layout.
-  Applique_Langue(form5_ ? (form5_->FEnglish == 1 ? 1 : 2) : 1);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(0, 128, 128));  // teal
   setPalette(p);
@@ -96,6 +95,7 @@ void TForm8::Cree(const std::string& base) {
   Button1->setGeometry(demi + 1, Viewer->height() + 4, demi, 25);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  Applique_Langue(form5_ ? (form5_->FEnglish == 1 ? 1 : 2) : 1);
 
   // 2. The base up to its first line "F"; each name goes to the list.
   std::vector<std::string> lignes = Lignes_Base_Mots_Cles(base);
@@ -128,6 +128,8 @@ void TForm8::Applique_Langue(int lang) {
   langue_ = lang == 2 ? 2 : 1;
   setWindowTitle(langue_ == 1 ? QStringLiteral("MERIDOLAN HELP : Reference Manual")
                               : QStringLiteral("AIDE de MERIDOLAN : Manuel de R\u00E9f\u00E9rence"));
+  Button1->setText(langue_ == 1 ? "CLOSE" : "FERMER");
+  Button2->setText(langue_ == 1 ? "LOAD EXAMPLE" : "CHARGER L'EXEMPLE");
 }
 
 int TForm8::Find_Keyword_Record(const std::string& nom) const {

@@ -169,6 +169,8 @@ TEST(Manuel, PageLinesInFrenchAndTheLastRecordEndingAtF) {
   TForm8 f(nullptr, Base_Trois());
   f.Applique_Langue(2);
   EXPECT_EQ(Vers_1252(f.windowTitle()), "AIDE de MERIDOLAN : Manuel de R\xE9" "f\xE9rence");
+  EXPECT_EQ(f.Button1->text(), "FERMER");
+  EXPECT_EQ(f.Button2->text(), "CHARGER L'EXEMPLE");
   f.Show_Keyword_Page(3);
   const std::vector<std::string> attendu = Avec_Tete({
       "<p align=\"center\"><b><font color=\"#990000\" size=\"6\">MERIDOLAN : COLOR</font></b></p>", "<hr>",
