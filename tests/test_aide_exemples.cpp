@@ -49,7 +49,8 @@ std::vector<std::vector<std::string>> Blocs_Pre(const std::string& html) {
 
 // The structure boxes of the passes and the statements that are no keyword,
 // assignment, label line, call, or command that a COMMAND line of the block
-// declares (known only when the program runs).
+// declares (known only when the program runs). A #INCLUDE line is the
+// editor's business (it expands it before the run).
 struct Analyse_Bloc {
   std::vector<std::string> boites;
   std::vector<std::string> inconnues;
@@ -72,7 +73,9 @@ Analyse_Bloc Analyse(const std::vector<std::string>& lignes) {
   };
   Execution r = Capture([&] {
     TForm1& f = *Form1;
-    f.Lignes_Source = lignes;
+    f.Lignes_Source.clear();
+    for (const std::string& l : lignes)
+      if (Majuscules(Trim(l)).rfind("#INCLUDE", 0) != 0) f.Lignes_Source.push_back(l);
     f.Numeros_Lignes.clear();
     f.Instructions.clear();
     f.Supprime_Commentaires_REM();
