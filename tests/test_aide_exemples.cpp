@@ -1,0 +1,139 @@
+// The program lines that the help documents show in their <pre> blocks: each
+// block, read as a program, passes the interpreter's analysis and pre-passes
+// with every statement recognised.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/cp1252.h"
+#include "editor/aide.h"
+#include "interpreter/core/dnoyau.h"
+#include "interpreter/core/unit1.h"
+#include "interpreter/executor/executor.h"
+#include "tests/harness.h"
+
+// The editor's executable whose resources hold the documents (the editor's
+// own header cannot be included beside the interpreter's).
+void Fixe_Executable_Editeur(const std::string& chemin);
+
+namespace {
+
+// The lines of each <pre> block of an HTML text, its entities decoded.
+std::vector<std::vector<std::string>> Blocs_Pre(const std::string& html) {
+  std::vector<std::vector<std::string>> r;
+  size_t p = 0;
+  while ((p = html.find("<pre>", p)) != std::string::npos) {
+    const size_t fin = html.find("</pre>", p);
+    if (fin == std::string::npos) break;
+    std::string t = html.substr(p + 5, fin - p - 5);
+    for (const auto& [entite, c] : std::vector<std::pair<std::string, std::string>>{
+             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+      for (size_t k = 0; (k = t.find(entite, k)) != std::string::npos; k += c.size()) t.replace(k, entite.size(), c);
+    std::vector<std::string> lignes;
+    std::string l;
+    for (char c : t) {
+      if (c == '\n') {
+        lignes.push_back(l);
+        l.clear();
+      } else if (c != '\r') {
+        l += c;
+      }
+    }
+    if (!l.empty()) lignes.push_back(l);
+    r.push_back(lignes);
+    p = fin;
+  }
+  return r;
+}
+
+// The structure boxes of the passes and the statements that are no keyword,
+// assignment, label line, call, or command that a COMMAND line of the block
+// declares (known only when the program runs). A #INCLUDE line is the
+// editor's business (it expands it before the run).
+struct Analyse_Bloc {
+  std::vector<std::string> boites;
+  std::vector<std::string> inconnues;
+};
+
+Analyse_Bloc Analyse(const std::vector<std::string>& lignes) {
+  Analyse_Bloc a;
+  std::vector<std::string> commandes;
+  for (const std::string& l : lignes) {
+    const std::string u = Majuscules(Trim(l));
+    const size_t q = u.find('"');
+    if (u.rfind("COMMAND ", 0) == 0 && q != std::string::npos && u.find('"', q + 1) != std::string::npos)
+      commandes.push_back(u.substr(q + 1, u.find('"', q + 1) - q - 1));
+  }
+  const auto declaree = [&](const std::string& u) {
+    const std::string mot = u.substr(0, u.find(' '));
+    for (const std::string& c : commandes)
+      if (mot == c) return true;
+    return false;
+  };
+  Execution r = Capture([&] {
+    TForm1& f = *Form1;
+    f.Lignes_Source.clear();
+    for (const std::string& l : lignes)
+      if (Majuscules(Trim(l)).rfind("#INCLUDE", 0) != 0) f.Lignes_Source.push_back(l);
+    f.Numeros_Lignes.clear();
+    f.Instructions.clear();
+    f.Supprime_Commentaires_REM();
+    f.Supprime_Commentaires_Apostrophe();
+    f.Decoupe_Instructions();
+    f.Init_Analyseur_De_Ligne();
+    f.Restore_Data(std::string());
+    for (auto passe : {Controle_Structure_IF, Controle_Structure_FOR, Controle_Structure_WHILE,
+                       Controle_Structure_REPEAT, Controle_Structure_SELECT, Controle_Structure_SUB}) {
+      Programme_Arrete = 0;
+      passe();
+      if (Programme_Arrete == 1) break;
+    }
+    for (const std::string& i : f.Instructions) {
+      const std::string u = Majuscules(Trim(i));
+      if (u.empty() || Reconnait_Mot_Cle(u) || u.find('=') != std::string::npos ||
+          (u.size() >= 2 && u.back() == ':') || (u.back() == ')' && u.find('(') != std::string::npos) || declaree(u))
+        continue;
+      a.inconnues.push_back(i);
+    }
+  });
+  Programme_Arrete = 0;
+  for (const Boite_Enregistree& b : r.boites) a.boites.push_back(b.texte);
+  return a;
+}
+
+// The documents are read from the editor's resources.
+class Aide_Exemples_Documents : public ::testing::Test {
+ protected:
+  void SetUp() override { Fixe_Executable_Editeur(MERIDOLAN_EDITOR_BINARY); }
+  void TearDown() override { Fixe_Executable_Editeur("/proc/self/exe"); }
+};
+
+}  // namespace
+
+TEST(Aide_Exemples, BlocksAreCutFromTheDocumentWithTheirEntities) {
+  const auto blocs = Blocs_Pre("<p>x</p><pre>\r\nIF A &lt;&gt; 1 THEN PRINT \"&amp;\"\r\nEND\r\n</pre><pre>\nBEEP</pre>");
+  ASSERT_EQ(blocs.size(), 2u);
+  EXPECT_EQ(blocs[0], (std::vector<std::string>{"", "IF A <> 1 THEN PRINT \"&\"", "END"}));
+  EXPECT_EQ(blocs[1], (std::vector<std::string>{"", "BEEP"}));
+  EXPECT_EQ(Analyse({"DIM A", "PRONT A"}).inconnues, std::vector<std::string>{"PRONT A"});
+  // A command that the block declares is known; one it does not declare is not.
+  EXPECT_EQ(Analyse({"LIBRARY 1, \"m.dll\"", "COMMAND \"Ring\", \"ring\", 1, \"I\", \"CDECL\"", "RING 3", "RANG 3"}).inconnues,
+            std::vector<std::string>{"RANG 3"});
+  EXPECT_EQ(Analyse({"FOR I = 1 TO 3", "PRINT I"}).boites, std::vector<std::string>{"(10) More FOR than NEXT"});
+}
+
+TEST_F(Aide_Exemples_Documents, EveryProgramOfTheHelpDocumentsPassesTheAnalysis) {
+  for (const Modele_Aide& m : kModeles_Aide) {
+    for (const std::string nom : {m.document_anglais, m.document_francais}) {
+      std::string html;
+      ASSERT_TRUE(Lit_Document_Aide(nom, html)) << nom;
+      for (const std::vector<std::string>& bloc : Blocs_Pre(html)) {
+        const Analyse_Bloc a = Analyse(bloc);
+        const std::string debut = bloc.size() > 1 ? bloc[1] : std::string();
+        EXPECT_TRUE(a.boites.empty()) << nom << " [" << debut << "]: " << (a.boites.empty() ? "" : a.boites[0]);
+        for (const std::string& i : a.inconnues) ADD_FAILURE() << nom << " [" << debut << "]: not recognised: " << i;
+      }
+    }
+  }
+}
