@@ -13,15 +13,18 @@
 
 #include <unistd.h>
 
+#include "common/cp1252.h"
 #include "common/executable_file.h"
 #include "common/number_format.h"
 #include "common/resources.h"
 #include "common/string_list.h"
+#include "interpreter/core/dnoyau.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/expression.h"
 #include "interpreter/core/ressources_programme.h"
 #include "interpreter/core/unit1.h"
 #include "interpreter/core/variables.h"
+#include "interpreter/executor/executor.h"
 
 namespace {
 
@@ -233,4 +236,44 @@ std::string Lit_Fichier_Test(const std::string& chemin) {
 void Ecrit_Fichier_Test(const std::string& chemin, const std::string& octets) {
   std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
   f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+}
+
+Analyse_Programme Analyse_Sans_Execution(const std::vector<std::string>& lignes,
+                                         const std::vector<std::string>& commandes) {
+  Analyse_Programme a;
+  const auto declaree = [&](const std::string& u) {
+    const std::string mot = u.substr(0, u.find(' '));
+    for (const std::string& c : commandes)
+      if (mot == c) return true;
+    return false;
+  };
+  Execution r = Capture([&] {
+    TForm1& f = *Form1;
+    f.Lignes_Source.clear();
+    for (const std::string& l : lignes)
+      if (Majuscules(Trim(l)).rfind("#INCLUDE", 0) != 0) f.Lignes_Source.push_back(l);
+    f.Numeros_Lignes.clear();
+    f.Instructions.clear();
+    f.Supprime_Commentaires_REM();
+    f.Supprime_Commentaires_Apostrophe();
+    f.Decoupe_Instructions();
+    f.Init_Analyseur_De_Ligne();
+    f.Restore_Data(std::string());
+    for (auto passe : {Controle_Structure_IF, Controle_Structure_FOR, Controle_Structure_WHILE,
+                       Controle_Structure_REPEAT, Controle_Structure_SELECT, Controle_Structure_SUB}) {
+      Programme_Arrete = 0;
+      passe();
+      if (Programme_Arrete == 1) break;
+    }
+    for (const std::string& i : f.Instructions) {
+      const std::string u = Majuscules(Trim(i));
+      if (u.empty() || Reconnait_Mot_Cle(u) || u.find('=') != std::string::npos ||
+          (u.size() >= 2 && u.back() == ':') || (u.back() == ')' && u.find('(') != std::string::npos) || declaree(u))
+        continue;
+      a.inconnues.push_back(i);
+    }
+  });
+  Programme_Arrete = 0;
+  for (const Boite_Enregistree& b : r.boites) a.boites.push_back(b.texte);
+  return a;
 }

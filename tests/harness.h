@@ -169,3 +169,14 @@ class Executable_Avec_Ressources {
   Executable_Avec_Ressources(const std::string& dossier, const std::vector<Ressource_Test>& ressources);
   ~Executable_Avec_Ressources();
 };
+
+// What the interpreter's analysis says of a program without running it: the
+// boxes of its structure passes and the statements that are no keyword,
+// assignment, label line, call, or command named in `commandes`. #INCLUDE
+// lines are left out (the editor expands them before the run).
+struct Analyse_Programme {
+  std::vector<std::string> boites;
+  std::vector<std::string> inconnues;
+};
+Analyse_Programme Analyse_Sans_Execution(const std::vector<std::string>& lignes,
+                                         const std::vector<std::string>& commandes = {});

@@ -47,17 +47,9 @@ std::vector<std::vector<std::string>> Blocs_Pre(const std::string& html) {
   return r;
 }
 
-// The structure boxes of the passes and the statements that are no keyword,
-// assignment, label line, call, or command that a COMMAND line of the block
-// declares (known only when the program runs). A #INCLUDE line is the
-// editor's business (it expands it before the run).
-struct Analyse_Bloc {
-  std::vector<std::string> boites;
-  std::vector<std::string> inconnues;
-};
-
-Analyse_Bloc Analyse(const std::vector<std::string>& lignes) {
-  Analyse_Bloc a;
+// The analysis of a block, knowing the commands that its COMMAND lines
+// declare (they are known only when the program runs).
+Analyse_Programme Analyse(const std::vector<std::string>& lignes) {
   std::vector<std::string> commandes;
   for (const std::string& l : lignes) {
     const std::string u = Majuscules(Trim(l));
@@ -65,41 +57,7 @@ Analyse_Bloc Analyse(const std::vector<std::string>& lignes) {
     if (u.rfind("COMMAND ", 0) == 0 && q != std::string::npos && u.find('"', q + 1) != std::string::npos)
       commandes.push_back(u.substr(q + 1, u.find('"', q + 1) - q - 1));
   }
-  const auto declaree = [&](const std::string& u) {
-    const std::string mot = u.substr(0, u.find(' '));
-    for (const std::string& c : commandes)
-      if (mot == c) return true;
-    return false;
-  };
-  Execution r = Capture([&] {
-    TForm1& f = *Form1;
-    f.Lignes_Source.clear();
-    for (const std::string& l : lignes)
-      if (Majuscules(Trim(l)).rfind("#INCLUDE", 0) != 0) f.Lignes_Source.push_back(l);
-    f.Numeros_Lignes.clear();
-    f.Instructions.clear();
-    f.Supprime_Commentaires_REM();
-    f.Supprime_Commentaires_Apostrophe();
-    f.Decoupe_Instructions();
-    f.Init_Analyseur_De_Ligne();
-    f.Restore_Data(std::string());
-    for (auto passe : {Controle_Structure_IF, Controle_Structure_FOR, Controle_Structure_WHILE,
-                       Controle_Structure_REPEAT, Controle_Structure_SELECT, Controle_Structure_SUB}) {
-      Programme_Arrete = 0;
-      passe();
-      if (Programme_Arrete == 1) break;
-    }
-    for (const std::string& i : f.Instructions) {
-      const std::string u = Majuscules(Trim(i));
-      if (u.empty() || Reconnait_Mot_Cle(u) || u.find('=') != std::string::npos ||
-          (u.size() >= 2 && u.back() == ':') || (u.back() == ')' && u.find('(') != std::string::npos) || declaree(u))
-        continue;
-      a.inconnues.push_back(i);
-    }
-  });
-  Programme_Arrete = 0;
-  for (const Boite_Enregistree& b : r.boites) a.boites.push_back(b.texte);
-  return a;
+  return Analyse_Sans_Execution(lignes, commandes);
 }
 
 // The documents are read from the editor's resources.
@@ -129,7 +87,7 @@ TEST_F(Aide_Exemples_Documents, EveryProgramOfTheHelpDocumentsPassesTheAnalysis)
       std::string html;
       ASSERT_TRUE(Lit_Document_Aide(nom, html)) << nom;
       for (const std::vector<std::string>& bloc : Blocs_Pre(html)) {
-        const Analyse_Bloc a = Analyse(bloc);
+        const Analyse_Programme a = Analyse(bloc);
         const std::string debut = bloc.size() > 1 ? bloc[1] : std::string();
         EXPECT_TRUE(a.boites.empty()) << nom << " [" << debut << "]: " << (a.boites.empty() ? "" : a.boites[0]);
         for (const std::string& i : a.inconnues) ADD_FAILURE() << nom << " [" << debut << "]: not recognised: " << i;

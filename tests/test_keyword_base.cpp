@@ -462,48 +462,7 @@ TEST_F(Base_Portee, Completeness) {
 
 namespace {
 
-// What the interpreter's analysis says of a program without running it: the
-// boxes of its passes (structure errors) and the statements that are no
-// keyword, assignment, label line or SUB call. A #INCLUDE line is the
-// editor's business (it expands it before the run).
-struct Analyse_Exemple {
-  std::vector<std::string> boites;
-  std::vector<std::string> inconnues;
-};
-
-Analyse_Exemple Analyse(const std::vector<std::string>& lignes) {
-  Analyse_Exemple a;
-  std::vector<std::string> source;
-  for (const std::string& l : lignes)
-    if (Majuscules(Trim(l)).rfind("#INCLUDE", 0) != 0) source.push_back(l);
-  Execution r = Capture([&] {
-    TForm1& f = *Form1;
-    f.Lignes_Source = source;
-    f.Numeros_Lignes.clear();
-    f.Instructions.clear();
-    f.Supprime_Commentaires_REM();
-    f.Supprime_Commentaires_Apostrophe();
-    f.Decoupe_Instructions();
-    f.Init_Analyseur_De_Ligne();
-    f.Restore_Data(std::string());
-    for (auto passe : {Controle_Structure_IF, Controle_Structure_FOR, Controle_Structure_WHILE,
-                       Controle_Structure_REPEAT, Controle_Structure_SELECT, Controle_Structure_SUB}) {
-      Programme_Arrete = 0;
-      passe();
-      if (Programme_Arrete == 1) break;
-    }
-    for (const std::string& i : f.Instructions) {
-      const std::string u = Majuscules(Trim(i));
-      if (u.empty() || Reconnait_Mot_Cle(u) || u.find('=') != std::string::npos ||
-          (u.size() >= 2 && u.back() == ':') || (u.back() == ')' && u.find('(') != std::string::npos))
-        continue;
-      a.inconnues.push_back(i);
-    }
-  });
-  Programme_Arrete = 0;
-  for (const Boite_Enregistree& b : r.boites) a.boites.push_back(b.texte);
-  return a;
-}
+Analyse_Programme Analyse(const std::vector<std::string>& lignes) { return Analyse_Sans_Execution(lignes); }
 
 }  // namespace
 
@@ -511,7 +470,7 @@ TEST(Base_Exemples, TheAnalysisFindsFaultsInAProgram) {
   // The check itself: a good example passes, faults are found.
   std::vector<std::string> bon;
   for (size_t k = Index(kAbs, "example.en:") + 1; kAbs[k] != "example.fr:"; ++k) bon.push_back(kAbs[k].substr(2));
-  Analyse_Exemple a = Analyse(bon);
+  Analyse_Programme a = Analyse(bon);
   EXPECT_TRUE(a.boites.empty());
   EXPECT_TRUE(a.inconnues.empty());
   a = Analyse({"FOR I = 1 TO 3", "PRINT I", "END"});
@@ -526,7 +485,7 @@ TEST(Base_Exemples, EveryExampleOfTheCarriedBasePassesTheAnalysis) {
   for (const Enregistrement& e : Verifie_Forme(base)) {
     const std::string nom = e.champs.at('0')[0];
     for (char m : {'J', '8'}) {
-      Analyse_Exemple a = Analyse(e.champs.at(m));
+      Analyse_Programme a = Analyse(e.champs.at(m));
       EXPECT_TRUE(a.boites.empty()) << nom << " " << m << ": " << (a.boites.empty() ? "" : a.boites[0]);
       for (const std::string& i : a.inconnues) ADD_FAILURE() << nom << " " << m << ": not recognised: " << i;
     }
