@@ -24,45 +24,21 @@ Matrice_4 Matrice(const scene3d::Mat4& m) {
 
 Vecteur_3 Vecteur(const Vec3& v) { return {v.x, v.y, v.z}; }
 
-// The shape of a node for a mode, in its own coordinates, placed by its
+// The shape of a node for a genre, in its own coordinates, placed by its
 // world matrix (its fathers' moves, turns and scales included). A node
 // without faces collides as its origin.
-Forme_Collision Forme_Noeud(const Noeud_3D& noeud, Mode_Collision_3D mode) {
-  Forme_Collision f;
-  f.monde = Matrice(noeud.Matrice_Monde());
-  if (mode == Mode_Collision_3D::Point) return f;
+Forme_Collision Forme_Noeud(const Noeud_3D& noeud, Genre_Collision genre) {
+  const Matrice_4 monde = Matrice(noeud.Matrice_Monde());
+  if (genre == Genre_Collision::Point) return Forme_De(genre, std::vector<Vecteur_3>{}, monde);
+  // A sphere is its own radius (its triangles lie inside it).
+  if (const auto* s = dynamic_cast<const scene3d::Noeud_Sphere*>(&noeud); s && genre == Genre_Collision::Sphere) {
+    Forme_Collision f = Forme_De(genre, std::vector<Vecteur_3>{}, monde);
+    f.rayon = std::fabs(s->Rayon());
+    return f;
+  }
   std::vector<Vecteur_3> coins;
   for (const Vec3& c : noeud.Triangles_Locaux()) coins.push_back(Vecteur(c));
-  switch (mode) {
-    case Mode_Collision_3D::Sphere:
-      f.genre = Genre_Collision::Sphere;
-      // A sphere is its own radius (its triangles lie inside it).
-      if (const auto* s = dynamic_cast<const scene3d::Noeud_Sphere*>(&noeud)) {
-        f.rayon = std::fabs(s->Rayon());
-      } else {
-        const Sphere_Englobante e = Sphere_De(coins);
-        f.centre = e.centre;
-        f.rayon = e.rayon;
-      }
-      break;
-    case Mode_Collision_3D::Cube:
-    case Mode_Collision_3D::Ellipsoide: {
-      f.genre = mode == Mode_Collision_3D::Cube ? Genre_Collision::Cube : Genre_Collision::Ellipsoide;
-      const Boite_Englobante b = Boite_De(coins);
-      if (!b.vide) {
-        f.centre = b.Centre();
-        f.demi_tailles = b.Demi_Tailles();
-      }
-      break;
-    }
-    case Mode_Collision_3D::Faces:
-      f.genre = Genre_Collision::Faces;
-      f.triangles = std::move(coins);
-      break;
-    case Mode_Collision_3D::Point:
-      break;
-  }
-  return f;
+  return Forme_De(genre, std::move(coins), monde);
 }
 
 // The SCENE3D whose tree holds the node, else -1.
@@ -85,7 +61,7 @@ void Change_Scene(int32_t n, int32_t scene) {
   Tableau_Objets_3D& r = Registre_Objets_3D[Indice(n)];
   if (r.Scene_Proprietaire == scene) return;
   if (Gestionnaire_Collisions_3D* ancien = Gestionnaire(r.Scene_Proprietaire); ancien && ancien->Est_Inscrit(n)) {
-    const Mode_Collision_3D mode = ancien->Mode(n);
+    const Genre_Collision mode = ancien->Mode(n);
     ancien->Retire(n);
     if (Gestionnaire_Collisions_3D* nouveau = Gestionnaire(scene)) nouveau->Inscrit(n, mode);
   }
@@ -101,9 +77,9 @@ void Sous_Objets(const Noeud_3D* noeud, std::vector<int32_t>& numeros) {
 
 }  // namespace
 
-Mode_Collision_3D Gestionnaire_Collisions_3D::Mode(int32_t n) const {
+Genre_Collision Gestionnaire_Collisions_3D::Mode(int32_t n) const {
   auto i = inscrits_.find(n);
-  return i == inscrits_.end() ? Mode_Collision_3D::Point : i->second;
+  return i == inscrits_.end() ? Genre_Collision::Point : i->second;
 }
 
 bool Gestionnaire_Collisions_3D::Se_Touchent(int32_t a, int32_t b) const {

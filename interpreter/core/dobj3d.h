@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene3d/modeles/collisions_3d.h"
+
 namespace scene3d {
 class Noeud_3D;
 class Noeud_Camera;
@@ -52,26 +54,24 @@ struct Bibliotheque_Materiaux_3D {
 };
 extern std::vector<std::unique_ptr<Bibliotheque_Materiaux_3D>> Bibliotheques_SkyBox;
 
-// The shape by which an enrolled 3D object collides.
-enum class Mode_Collision_3D { Cube, Point, Faces, Sphere, Ellipsoide };
 
 // The collision manager of a scene: its enrolled 3D objects (kinds 1 to 12),
 // each with its shape; a later shape replaces the earlier one. An object
 // leaves it when it is freed or moves into another scene's tree.
 class Gestionnaire_Collisions_3D {
  public:
-  void Inscrit(int32_t n, Mode_Collision_3D mode) { inscrits_[n] = mode; }
+  void Inscrit(int32_t n, Genre_Collision mode) { inscrits_[n] = mode; }
   void Retire(int32_t n) { inscrits_.erase(n); }
   bool Est_Inscrit(int32_t n) const { return inscrits_.count(n) != 0; }
   void Vide() { inscrits_.clear(); }
   // The shape of an enrolled object (Point when not enrolled).
-  Mode_Collision_3D Mode(int32_t n) const;
+  Genre_Collision Mode(int32_t n) const;
   // Whether a and b are two enrolled objects whose shapes overlap in
   // absolute coordinates now (touching counts).
   bool Se_Touchent(int32_t a, int32_t b) const;
 
  private:
-  std::map<int32_t, Mode_Collision_3D> inscrits_;
+  std::map<int32_t, Genre_Collision> inscrits_;
 };
 
 // The parts of SCENE3D object n, at index n (Capacites_Objets_Type[1] + 1

@@ -26,7 +26,7 @@ bool Type_Scene(int32_t type) { return type >= 1 && type <= 12; }
 
 // 3D_COLLISION_AS_ members, n: the existing-object rule (53, 76, 92); kinds 1
 // to 12 are enrolled in the manager of their own scene.
-template <Mode_Collision_3D Mode>
+template <Genre_Collision Mode>
 void Bloc_Collision() {
   double v;
   if (!Evalue_Numero_3D(Form1->Parametre1, v)) return;
@@ -159,11 +159,11 @@ void Bloc_3D_POINT_OBJECT() {
 
 void Enregistre_Blocs_Collisions_Chaines_3D() {
   Enregistre_Blocs_Par_Forme({
-      {"3D_COLLISION_AS_CUBE ", Bloc_Collision<Mode_Collision_3D::Cube>},
-      {"3D_COLLISION_AS_POINT ", Bloc_Collision<Mode_Collision_3D::Point>},
-      {"3D_COLLISION_AS_FACES ", Bloc_Collision<Mode_Collision_3D::Faces>},
-      {"3D_COLLISION_AS_SPHERE ", Bloc_Collision<Mode_Collision_3D::Sphere>},
-      {"3D_COLLISION_AS_ELLIPSOID ", Bloc_Collision<Mode_Collision_3D::Ellipsoide>},
+      {"3D_COLLISION_AS_CUBE ", Bloc_Collision<Genre_Collision::Cube>},
+      {"3D_COLLISION_AS_POINT ", Bloc_Collision<Genre_Collision::Point>},
+      {"3D_COLLISION_AS_FACES ", Bloc_Collision<Genre_Collision::Faces>},
+      {"3D_COLLISION_AS_SPHERE ", Bloc_Collision<Genre_Collision::Sphere>},
+      {"3D_COLLISION_AS_ELLIPSOID ", Bloc_Collision<Genre_Collision::Ellipsoide>},
       {"3D_CHAIN ", Bloc_3D_CHAIN},
       {"3D_CHAIN_BREAK ", Bloc_3D_CHAIN_BREAK},
       {"3D_POINT_OBJECT ", Bloc_3D_POINT_OBJECT},

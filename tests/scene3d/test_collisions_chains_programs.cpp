@@ -115,11 +115,11 @@ TEST(Scene3D_Relations, EnrolmentGoesToTheObjectsOwnSceneAndALaterShapeReplaces)
   const Gestionnaire_Collisions_3D& un = *Collisions_3D[1];
   const Gestionnaire_Collisions_3D& deux = *Collisions_3D[2];
   EXPECT_TRUE(un.Est_Inscrit(1));
-  EXPECT_EQ(un.Mode(1), Mode_Collision_3D::Sphere);
+  EXPECT_EQ(un.Mode(1), Genre_Collision::Sphere);
   EXPECT_FALSE(un.Est_Inscrit(2));  // a plane takes no part
   EXPECT_FALSE(un.Est_Inscrit(3));
   EXPECT_TRUE(deux.Est_Inscrit(3));  // its own scene, not the target
-  EXPECT_EQ(deux.Mode(3), Mode_Collision_3D::Faces);
+  EXPECT_EQ(deux.Mode(3), Genre_Collision::Faces);
   // A deleted object leaves its manager; a new object of that number is not enrolled.
   ASSERT_EQ(Lance("SCENE3D 1\n3D_CUBE 1, 1\n3D_COLLISION_AS_CUBE 1\n3D_DELETE 1\n3D_CUBE 1, 1\nEND").Boite(), "");
   EXPECT_FALSE(Collisions_3D[1]->Est_Inscrit(1));
@@ -182,7 +182,7 @@ TEST(Scene3D_Relations, ChainsAndBreaksMoveObjectsBetweenScenesRecordsIncluded) 
     EXPECT_TRUE(Dans_Scene(i, 1)) << i;
     EXPECT_EQ(Fiche(i).Scene_Proprietaire, 1) << i;
   }
-  EXPECT_EQ(Collisions_3D[1]->Mode(2), Mode_Collision_3D::Sphere);
+  EXPECT_EQ(Collisions_3D[1]->Mode(2), Genre_Collision::Sphere);
 
   // A break hangs the child from the 3D target's root, into that scene.
   ASSERT_EQ(Lance("SCENE3D 1\nSCENE3D 2\n3D_CUBE 1, 1\n3D_CUBE 2, 1\n3D_COLLISION_AS_POINT 2\n3D_CHAIN 2, 1\n"

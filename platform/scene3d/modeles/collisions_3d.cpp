@@ -433,8 +433,7 @@ Sphere_Englobante Sphere_De(const std::vector<Vecteur_3>& points) {
 
 Sphere_Englobante Sphere_De(const Modele_Maillage& maillage) { return Sphere_De(maillage.positions); }
 
-Forme_Collision Forme_De(Genre_Collision genre, const Modele_Maillage& maillage,
-                         const Matrice_4& monde) {
+Forme_Collision Forme_De(Genre_Collision genre, std::vector<Vecteur_3> triangles, const Matrice_4& monde) {
   Forme_Collision f;
   f.genre = genre;
   f.monde = monde;
@@ -442,14 +441,14 @@ Forme_Collision Forme_De(Genre_Collision genre, const Modele_Maillage& maillage,
     case Genre_Collision::Point:
       break;
     case Genre_Collision::Sphere: {
-      const Sphere_Englobante s = Sphere_De(maillage);
+      const Sphere_Englobante s = Sphere_De(triangles);
       f.centre = s.centre;
       f.rayon = s.rayon;
       break;
     }
     case Genre_Collision::Cube:
     case Genre_Collision::Ellipsoide: {
-      const Boite_Englobante b = Boite_De(maillage);
+      const Boite_Englobante b = Boite_De(triangles);
       if (!b.vide) {
         f.centre = b.Centre();
         f.demi_tailles = b.Demi_Tailles();
@@ -457,8 +456,13 @@ Forme_Collision Forme_De(Genre_Collision genre, const Modele_Maillage& maillage,
       break;
     }
     case Genre_Collision::Faces:
-      f.triangles = maillage.positions;
+      f.triangles = std::move(triangles);
       break;
   }
   return f;
+}
+
+Forme_Collision Forme_De(Genre_Collision genre, const Modele_Maillage& maillage,
+                         const Matrice_4& monde) {
+  return Forme_De(genre, maillage.positions, monde);
 }

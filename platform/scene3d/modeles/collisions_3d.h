@@ -64,7 +64,10 @@ Boite_Englobante Boite_De(const Modele_Maillage& maillage);
 Sphere_Englobante Sphere_De(const std::vector<Vecteur_3>& points);
 Sphere_Englobante Sphere_De(const Modele_Maillage& maillage);
 
-// The shape of a mesh for a genre: its bounding box as a cube or as the
-// ellipsoid's radii, its bounding sphere, its triangles, or its origin.
+// The shape of triangles (three corners each) for a genre: their bounding
+// box as a cube or as the ellipsoid's radii, their bounding sphere, the
+// triangles themselves, or the origin.
+Forme_Collision Forme_De(Genre_Collision genre, std::vector<Vecteur_3> triangles, const Matrice_4& monde);
+// The same for a mesh.
 Forme_Collision Forme_De(Genre_Collision genre, const Modele_Maillage& maillage,
                          const Matrice_4& monde);
