@@ -41,16 +41,6 @@ Forme_Collision Forme_Noeud(const Noeud_3D& noeud, Genre_Collision genre) {
   return Forme_De(genre, std::move(coins), monde);
 }
 
-// The SCENE3D whose tree holds the node, else -1.
-int32_t Scene_Du_Noeud(const Noeud_3D* noeud) {
-  if (noeud == nullptr) return -1;
-  const Noeud_3D* haut = noeud;
-  while (haut->Parent() != nullptr) haut = haut->Parent();
-  for (size_t i = 1; i < Scenes_GL.size(); ++i)
-    if (Scenes_GL[i] == haut) return static_cast<int32_t>(i);
-  return -1;
-}
-
 Gestionnaire_Collisions_3D* Gestionnaire(int32_t scene) {
   if (scene <= 0 || Indice(scene) >= Collisions_3D.size()) return nullptr;
   return Collisions_3D[Indice(scene)].get();
@@ -101,7 +91,7 @@ void Verifie_Collision_3D(int32_t a, int32_t b) {
 void Suit_Scene_Objet_3D(int32_t n, int32_t secours) {
   Noeud_3D* noeud = Noeud_Objet_3D(n);
   if (noeud == nullptr) return;
-  int32_t scene = Scene_Du_Noeud(noeud);
+  int32_t scene = Scene_Du_Noeud_3D(noeud);
   if (scene < 0) scene = secours;
   std::vector<int32_t> numeros{n};
   Sous_Objets(noeud, numeros);

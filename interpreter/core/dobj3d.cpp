@@ -224,12 +224,21 @@ Noeud_3D* Noeud_Objet_3D(int32_t n) {
   return Indice(n) < table.size() ? table[Indice(n)] : nullptr;
 }
 
+int32_t Scene_Du_Noeud_3D(const Noeud_3D* noeud) {
+  if (noeud == nullptr) return -1;
+  const Noeud_3D* haut = noeud->Racine();
+  for (size_t i = 1; i < Scenes_GL.size(); ++i)
+    if (Scenes_GL[i] == haut) return static_cast<int32_t>(i);
+  return -1;
+}
+
+Vue3D* Vue_Du_Noeud_3D(const Noeud_3D* noeud) {
+  const int32_t n = Scene_Du_Noeud_3D(noeud);
+  return n > 0 && Indice(n) < Vues_3D.size() ? Vues_3D[Indice(n)] : nullptr;
+}
+
 void Redessine_Noeud_3D(const Noeud_3D* noeud) {
-  if (noeud == nullptr) return;
-  const Noeud_3D* haut = noeud;
-  while (haut->Parent() != nullptr) haut = haut->Parent();
-  for (Vue3D* v : Vues_3D)
-    if (v != nullptr && v->Scene() == haut) v->update();
+  if (Vue3D* v = Vue_Du_Noeud_3D(noeud)) v->update();
 }
 
 std::vector<int32_t> Numeros_Objets_3D() { return {g_numeros.begin(), g_numeros.end()}; }

@@ -123,6 +123,9 @@ void Verifie_Collision_3D(int32_t a, int32_t b);
 scene3d::Noeud_3D* Noeud_Objet_3D(int32_t n);
 // Redraws the viewer whose scene holds the node.
 void Redessine_Noeud_3D(const scene3d::Noeud_3D* noeud);
+// The SCENE3D whose tree holds the node (else -1), and its viewer (else nullptr).
+int32_t Scene_Du_Noeud_3D(const scene3d::Noeud_3D* noeud);
+scene3d::Vue3D* Vue_Du_Noeud_3D(const scene3d::Noeud_3D* noeud);
 // The 3D object numbers registered, ascending.
 std::vector<int32_t> Numeros_Objets_3D();
 

@@ -47,19 +47,6 @@ std::map<const Noeud_3D*, std::shared_ptr<Acteur_Anime>>& Acteurs() {
   return *acteurs;
 }
 
-const Noeud_3D* Racine(const Noeud_3D* n) {
-  while (n->Parent() != nullptr) n = n->Parent();
-  return n;
-}
-
-// The viewer whose scene holds the node, or nullptr.
-Vue3D* Vue_Du_Noeud(const Noeud_3D* n) {
-  const Noeud_3D* haut = Racine(n);
-  for (Vue3D* v : Vues_3D)
-    if (v != nullptr && v->Scene() == haut) return v;
-  return nullptr;
-}
-
 // The corners of the model's triangles with a pose's vertices.
 std::vector<Sommet_3D> Coins(const Modele_Images_Cles& m, const std::vector<Vecteur_3>& positions,
                              const std::vector<Vecteur_3>& normales) {
@@ -89,7 +76,7 @@ void Montre_Pose(Acteur_Anime& a) {
 // while its actor is in that viewer's scene; once stopped it leaves the clock.
 void Pas(const std::weak_ptr<Acteur_Anime>& faible, const Vue3D* vue, double secondes) {
   const std::shared_ptr<Acteur_Anime> a = faible.lock();
-  if (!a || a->vue != vue || Racine(a->acteur) != vue->Scene()) return;
+  if (!a || a->vue != vue || a->acteur->Racine() != vue->Scene()) return;
   a->animateur->Avance(secondes * 1000);
   Montre_Pose(*a);
   if (a->animateur->Mode() == Mode_Animation::Aucun) a->Quitte_Horloge();
@@ -101,7 +88,7 @@ void Suit_Horloge(const std::shared_ptr<Acteur_Anime>& a) {
     a->Quitte_Horloge();
     return;
   }
-  Vue3D* vue = Vue_Du_Noeud(a->acteur);
+  Vue3D* vue = Vue_Du_Noeud_3D(a->acteur);
   if (vue == a->vue && a->numero != 0) return;
   a->Quitte_Horloge();
   if (vue == nullptr) return;

@@ -59,6 +59,12 @@ class Noeud_3D {
   // jumps with its new parent); nullptr detaches it. A node cannot become a
   // child of itself or of its own subtree (the call is then ignored).
   Noeud_3D* Parent() const { return parent_; }
+  // The top of the node's tree (the node itself when it has no parent).
+  const Noeud_3D* Racine() const {
+    const Noeud_3D* n = this;
+    while (n->parent_ != nullptr) n = n->parent_;
+    return n;
+  }
   const std::vector<Noeud_3D*>& Enfants() const { return enfants_; }
   void Fixe_Parent(Noeud_3D* parent);
 
