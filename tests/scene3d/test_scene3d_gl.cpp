@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/scene3d/vue_3d.h"
+#include "tests/scene3d/images_gl.h"
 
 using namespace scene3d;
 
@@ -22,44 +23,18 @@ namespace {
   if (!QApplication::instance()) GTEST_SKIP() << "no X server"
 
 // Shows the viewer's window, waits until it is on screen and draws it.
-QImage Image_De(Vue3D& v, const QString& png) {
-  QWidget* fenetre = v.window();
-  fenetre->show();
-  QDeadlineTimer limite(10000);
-  while (!limite.hasExpired() && !(fenetre->windowHandle() && fenetre->windowHandle()->isExposed()))
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  QApplication::processEvents();
-  QImage i = v.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-  i.save(QString(MERIDOLAN_GRABS) + "/" + png);
-  return i;
-}
+QImage Image_De(Vue3D& v, const QString& png) { return Image_Vue(&v, png, true); }
 
 bool Pres(QRgb p, int r, int g, int b, int tol = 12) {
   return std::abs(qRed(p) - r) <= tol && std::abs(qGreen(p) - g) <= tol && std::abs(qBlue(p) - b) <= tol;
 }
 
 // Pixels inside x0 <= x < x1, y0 <= y < y1 for which `test` holds.
-int Compte(const QImage& i, const std::function<bool(QRgb)>& test, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
-  if (x1 < 0) x1 = i.width();
-  if (y1 < 0) y1 = i.height();
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += test(i.pixel(x, y));
-  return n;
+int Compte(const QImage& i, const std::function<bool(QRgb)>& test, int x0, int y0, int x1, int y1) {
+  return Compte(i, test, QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
 }
 
-bool Rouge(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
 bool Pas_Blanc(QRgb p) { return qGray(p) < 235; }
-
-// The mean x of the pixels for which `test` holds (-1 when none).
-double Centre_X(const QImage& i, const std::function<bool(QRgb)>& test) {
-  double s = 0;
-  int n = 0;
-  for (int y = 0; y < i.height(); ++y)
-    for (int x = 0; x < i.width(); ++x)
-      if (test(i.pixel(x, y))) s += x, ++n;
-  return n ? s / n : -1;
-}
 
 // A unit cube at the origin showing only its red emission (no diffuse colour).
 Noeud_Boite* Cube_Rouge(Vue3D& v) {

@@ -32,17 +32,7 @@ std::string E(int n, int ligne) { return Boite_Erreur(n, ligne); }
 const std::string kCube_Rouge =
     "SCENE3D 1\nFOG_COLOR 0, 0, 0\nLIGHT_POSITION 0, 0, -10\n3D_CUBE 1, 1\n3D_COLOR 1, 255, 0, 0\n";
 
-bool Rouge(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
 bool Sombre(QRgb p) { return qGray(p) < 100; }
-
-double Centre_X(const QImage& i, const std::function<bool(QRgb)>& test) {
-  double s = 0;
-  int n = 0;
-  for (int y = 0; y < i.height(); ++y)
-    for (int x = 0; x < i.width(); ++x)
-      if (test(i.pixel(x, y))) s += x, ++n;
-  return n ? s / n : -1;
-}
 
 }  // namespace
 
