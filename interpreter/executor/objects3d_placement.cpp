@@ -117,25 +117,26 @@ void Bloc() {
 }
 
 using V = const Valeurs&;
+// One component of the position or of the scale, the others kept.
+template <float Vec3::*C>
+void Fixe_Position_Axe(Noeud_3D& n, V v) {
+  Vec3 p = n.Position();
+  p.*C = F(v.v[0]);
+  n.Fixe_Position(p);
+}
+template <float Vec3::*C>
+void Fixe_Echelle_Axe(Noeud_3D& n, V v) {
+  Vec3 e = n.Echelle();
+  e.*C = F(v.v[0]);
+  n.Fixe_Echelle(e);
+}
 constexpr Membre kMOVE{1, Test::Aucun, true, Genres::Tous, [](Noeud_3D& n, V v) { n.Avance(F(v.v[0])); }};
 constexpr Membre kPOSITION{3, Test::Aucun, true, Genres::Tous, [](Noeud_3D& n, V v) {
   n.Fixe_Position({F(v.v[0]), F(v.v[1]), F(v.v[2])});
 }};
-constexpr Membre kX_POSITION{1, Test::Aucun, false, Genres::Tous, [](Noeud_3D& n, V v) {
-  Vec3 p = n.Position();
-  p.x = F(v.v[0]);
-  n.Fixe_Position(p);
-}};
-constexpr Membre kY_POSITION{1, Test::Aucun, false, Genres::Tous, [](Noeud_3D& n, V v) {
-  Vec3 p = n.Position();
-  p.y = F(v.v[0]);
-  n.Fixe_Position(p);
-}};
-constexpr Membre kZ_POSITION{1, Test::Aucun, false, Genres::Tous, [](Noeud_3D& n, V v) {
-  Vec3 p = n.Position();
-  p.z = F(v.v[0]);
-  n.Fixe_Position(p);
-}};
+constexpr Membre kX_POSITION{1, Test::Aucun, false, Genres::Tous, Fixe_Position_Axe<&Vec3::x>};
+constexpr Membre kY_POSITION{1, Test::Aucun, false, Genres::Tous, Fixe_Position_Axe<&Vec3::y>};
+constexpr Membre kZ_POSITION{1, Test::Aucun, false, Genres::Tous, Fixe_Position_Axe<&Vec3::z>};
 constexpr Membre kROTATE{3, Test::Aucun, true, Genres::Tous, [](Noeud_3D& n, V v) {
   n.Fixe_Angles(F(v.v[0]), F(v.v[1]), F(v.v[2]));
 }};
@@ -145,21 +146,9 @@ constexpr Membre kZ_ROTATE{1, Test::Aucun, false, Genres::Tous, [](Noeud_3D& n, 
 constexpr Membre kSCALE{3, Test::Positif, true, Genres::Tous, [](Noeud_3D& n, V v) {
   n.Fixe_Echelle({F(v.v[0]), F(v.v[1]), F(v.v[2])});
 }};
-constexpr Membre kX_SCALE{1, Test::Positif, false, Genres::Tous, [](Noeud_3D& n, V v) {
-  Vec3 e = n.Echelle();
-  e.x = F(v.v[0]);
-  n.Fixe_Echelle(e);
-}};
-constexpr Membre kY_SCALE{1, Test::Positif, false, Genres::Tous, [](Noeud_3D& n, V v) {
-  Vec3 e = n.Echelle();
-  e.y = F(v.v[0]);
-  n.Fixe_Echelle(e);
-}};
-constexpr Membre kZ_SCALE{1, Test::Positif, false, Genres::Tous, [](Noeud_3D& n, V v) {
-  Vec3 e = n.Echelle();
-  e.z = F(v.v[0]);
-  n.Fixe_Echelle(e);
-}};
+constexpr Membre kX_SCALE{1, Test::Positif, false, Genres::Tous, Fixe_Echelle_Axe<&Vec3::x>};
+constexpr Membre kY_SCALE{1, Test::Positif, false, Genres::Tous, Fixe_Echelle_Axe<&Vec3::y>};
+constexpr Membre kZ_SCALE{1, Test::Positif, false, Genres::Tous, Fixe_Echelle_Axe<&Vec3::z>};
 // Emission only, each component over 255, not rounded.
 constexpr Membre kCOLOR{3, Test::Octet, false, Genres::Tous, [](Noeud_3D& n, V v) {
   n.Materiau().Fixe_Emission(F(v.v[0] / 255), F(v.v[1] / 255), F(v.v[2] / 255));
