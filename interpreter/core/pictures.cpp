@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/cp1252.h"
 #include "common/erreur_externe.h"
 #include "common/executable_file.h"
 #include "interpreter/core/canvas.h"
@@ -44,6 +45,13 @@ const std::array<int, 256>& Table_Gamma() {
 }
 
 }  // namespace
+
+std::string_view Type_Image_Du_Nom(std::string_view nom_fichier) {
+  const std::string fin = nom_fichier.size() >= 4 ? Majuscules(nom_fichier.substr(nom_fichier.size() - 4)) : "";
+  if (fin == ".BMP") return kRessource_Bitmap;
+  if (fin == ".JPG") return kRessource_Jpeg;
+  return {};
+}
 
 bool Charge_Image(const std::string& nom_fichier, std::string_view type, QImage& image) {
   image = QImage();

@@ -14,6 +14,10 @@
 // A resource that cannot be decoded counts as missing. False (`image` null)
 // when nothing could be read and decoded.
 bool Charge_Image(const std::string& nom_fichier, std::string_view type, QImage& image);
+// The resource type a picture's name chooses by its last four characters in
+// any case: kRessource_Bitmap for ".BMP", kRessource_Jpeg for ".JPG", else
+// empty (the statements then give their own error).
+std::string_view Type_Image_Du_Nom(std::string_view nom_fichier);
 
 // Saves a picture as a BMP file (whatever the name's suffix) through a safe
 // writer: a failed write keeps the old file. `nom_fichier` is the program's

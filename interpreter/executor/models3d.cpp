@@ -4,10 +4,10 @@
 #include "interpreter/executor/models3d.h"
 
 #include <QPointer>
-#include <cctype>
 #include <map>
 #include <memory>
 
+#include "common/cp1252.h"
 #include "interpreter/core/dobj3d.h"
 #include "interpreter/core/error.h"
 #include "interpreter/core/unit1.h"
@@ -114,10 +114,9 @@ const Acteur_Anime* Anime_De(int32_t n) {
   return it == Acteurs().end() || !it->second->animateur ? nullptr : it->second.get();
 }
 
+// The last four characters of a file name, upper-cased.
 std::string Extension(const std::string& nom) {
-  std::string e = nom.size() < 4 ? std::string() : nom.substr(nom.size() - 4);
-  for (char& c : e) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return e;
+  return nom.size() < 4 ? std::string() : Majuscules(std::string_view(nom).substr(nom.size() - 4));
 }
 
 // A 3DS file into a mesh: its corners with their normals, texture

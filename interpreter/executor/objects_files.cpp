@@ -14,7 +14,6 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
-#include <cctype>
 
 #include "common/cp1252.h"
 #include "common/erreur_externe.h"
@@ -100,20 +99,13 @@ void Bloc_DIR_DIALOG() {
 // A PICTURE's file: ".BMP" or ".JPG" by its last four characters (error
 // 140 for any other); the resource type and file format it is read in.
 bool Genre_Picture(const std::string& nom, std::string_view& type, const char*& format) {
-  std::string fin = nom.size() >= 4 ? nom.substr(nom.size() - 4) : std::string();
-  for (char& c : fin) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (fin == ".BMP") {
-    type = kRessource_Bitmap;
-    format = "BMP";
-    return true;
+  type = Type_Image_Du_Nom(nom);
+  if (type.empty()) {
+    Erreur_Execution(140);
+    return false;
   }
-  if (fin == ".JPG") {
-    type = kRessource_Jpeg;
-    format = "JPEG";
-    return true;
-  }
-  Erreur_Execution(140);
-  return false;
+  format = type == kRessource_Bitmap ? "BMP" : "JPEG";
+  return true;
 }
 
 // A button's glyph: the pixel of its lower-left corner gives the colour shown

@@ -4,7 +4,6 @@
 // 3D_LOAD_TEXTURE_LEFT, 3D_LOAD_TEXTURE_FRONT, 3D_LOAD_TEXTURE_RIGHT,
 // 3D_LOAD_TEXTURE_BOTTOM, 3D_IMAGE_TEXTURE.
 #include <QImage>
-#include <cctype>
 #include <memory>
 #include <string_view>
 
@@ -35,18 +34,12 @@ bool Objet_Argument(int32_t& n) {
 // choose: ".BMP" a bitmap, ".JPG" a JPEG picture, else error 128.
 bool Nom_Image(std::string& nom, std::string_view& type) {
   if (!Evalue_Argument_Chaine(Form1->Parametre2, nom)) return false;
-  std::string fin = nom.size() >= 4 ? nom.substr(nom.size() - 4) : std::string();
-  for (char& c : fin) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (fin == ".BMP") {
-    type = kRessource_Bitmap;
-    return true;
+  type = Type_Image_Du_Nom(nom);
+  if (type.empty()) {
+    Erreur_Execution(128);
+    return false;
   }
-  if (fin == ".JPG") {
-    type = kRessource_Jpeg;
-    return true;
-  }
-  Erreur_Execution(128);
-  return false;
+  return true;
 }
 
 // The picture from the program's own resources, else from disk; neither is
